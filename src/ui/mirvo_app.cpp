@@ -1,0 +1,1 @@
+#include "mirvo_app.h"
