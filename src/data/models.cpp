@@ -1,1 +1,454 @@
 #include "models.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace mirvo {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<const char*, 5> kAccountKindWire{"bank", "cash", "card", "ewallet", "other"};
+constexpr std::array<const char*, 3> kTxTypeWire{"expense", "income", "transfer"};
+constexpr std::array<const char*, 4> kExpenseKindWire{"unplanned", "one_off", "regular", "subscription"};
+
+constexpr std::array<const char*, 5> kAccountKindLabels{"Τράπεζα", "Μετρητά", "Κάρτα", "E-wallet", "Άλλο"};
+constexpr std::array<const char*, 3> kTxTypeLabels{"Έξοδο", "Έσοδο", "Μεταφορά"};
+constexpr std::array<const char*, 4> kExpenseKindLongLabels{
+    "Μη προγραμματισμένο", "Ανεξάρτητο / Εφάπαξ", "Τακτικό / Πάγιο", "Συνδρομή"};
+constexpr std::array<const char*, 4> kExpenseKindShortLabels{"Μη προγρ.", "Εφάπαξ", "Πάγιο", "Συνδρομή"};
+
+static_assert(kAccountKindWire.size() == kAccountKinds.size() && kAccountKindLabels.size() == kAccountKinds.size());
+static_assert(kTxTypeWire.size() == kTxTypes.size() && kTxTypeLabels.size() == kTxTypes.size());
+static_assert(kExpenseKindWire.size() == kExpenseKinds.size() && kExpenseKindLongLabels.size() == kExpenseKinds.size()
+    && kExpenseKindShortLabels.size() == kExpenseKinds.size());
+
+constexpr const char* kDefaultCategoryKind = "expense";
+constexpr const char* kDefaultIcon = "tag";
+constexpr const char* kDefaultColor = "#6b7280";
+constexpr const char* kDefaultAccountKind = kAccountKindWire[position(AccountKind::other)];
+
+template <typename Enum, std::size_t N>
+QString entryOf(const std::array<const char*, N>& table, Enum value)
+{
+    return QString::fromUtf8(table[static_cast<std::size_t>(position(value))]);
+}
+
+// The value whose wire name the JSON text equals; none for any other text or type.
+template <typename Enum, std::size_t N>
+std::optional<Enum> enumOfWire(const std::array<const char*, N>& wireNames, const Json& value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == wireNames[i])
+            return static_cast<Enum>(i);
+    }
+    return std::nullopt;
+}
+
+const Json& absent()
+{
+    static const Json kNull;
+    return kNull;
+}
+
+QString textOf(const Json& text)
+{
+    const auto& utf8 = text.get_ref<const std::string&>();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+qint64 roundedHalfAwayFromZero(double value)
+{
+    // Saturate rather than overflow: 2^63 is exact as a double, its neighbours are not.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    const double rounded = std::round(value);
+    if (rounded >= kTwoTo63)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -kTwoTo63)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
+}
+
+// Optional sign and decimal digits only; 0 for anything else, including overflow.
+qint64 decimalIntegerOr0(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return 0;
+    }
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0;
+    return value;
+}
+
+// Reads the fields of one record by the rules they share, naming the model in failures.
+class RecordReader {
+public:
+    RecordReader(const Json& json, const char* model)
+        : m_json(json)
+        , m_model(model)
+    {
+        if (!json.is_object())
+            throwMalformed(std::string(m_model) + " is not an object");
+    }
+
+    const Json& operator[](const char* key) const
+    {
+        const auto found = m_json.find(key);
+        return found == m_json.end() ? absent() : *found;
+    }
+
+    qint64 integer(const char* key) const { return readInt((*this)[key]); }
+    std::optional<QString> optionalText(const char* key) const { return readStr((*this)[key]); }
+
+    std::optional<qint64> optionalInteger(const char* key) const
+    {
+        const Json& value = (*this)[key];
+        return value.is_null() ? std::nullopt : std::optional(readInt(value));
+    }
+
+    QString requiredText(const char* key) const
+    {
+        const Json& value = (*this)[key];
+        if (!value.is_string())
+            fail(key, "must be a text");
+        return textOf(value);
+    }
+
+    QString textOr(const char* key, const char* fallback) const
+    {
+        const Json& value = (*this)[key];
+        if (value.is_null())
+            return QString::fromUtf8(fallback);
+        if (!value.is_string())
+            fail(key, "must be a text when present");
+        return textOf(value);
+    }
+
+    bool strictFlag(const char* key) const
+    {
+        const Json& value = (*this)[key];
+        return value.is_boolean() && value.get<bool>();
+    }
+
+    bool presenceFlag(const char* key) const { return !(*this)[key].is_null(); }
+
+    QDateTime requiredInstant(const char* key) const
+    {
+        const QDateTime instant = QDateTime::fromString(requiredText(key), Qt::ISODateWithMs);
+        if (!instant.isValid())
+            throw DateTimeFormatError(std::string(m_model) + "." + key + " is not an ISO-8601 date-time");
+        return instant.toLocalTime();
+    }
+
+    template <typename Model>
+    Model nested(const char* key) const
+    {
+        const Json& value = (*this)[key];
+        if (!value.is_object())
+            fail(key, "must be an object");
+        return Model::fromJson(value);
+    }
+
+    template <typename Model>
+    QList<Model> list(const char* key) const
+    {
+        const Json& value = (*this)[key];
+        if (!value.is_array())
+            fail(key, "must be a list");
+        return modelsFromJson<Model>(value);
+    }
+
+    [[noreturn]] void fail(const char* key, const char* problem) const
+    {
+        throwMalformed(std::string(m_model) + "." + key + " " + problem);
+    }
+
+private:
+    const Json& m_json;
+    const char* m_model;
+};
+
+} // namespace
+
+void throwMalformed(const std::string& what)
+{
+    throw MalformedRecord(what);
+}
+
+QString wireName(AccountKind kind)
+{
+    return entryOf(kAccountKindWire, kind);
+}
+
+QString wireName(TxType type)
+{
+    return entryOf(kTxTypeWire, type);
+}
+
+QString wireName(ExpenseKind kind)
+{
+    return entryOf(kExpenseKindWire, kind);
+}
+
+QString label(AccountKind kind)
+{
+    return entryOf(kAccountKindLabels, kind);
+}
+
+QString label(TxType type)
+{
+    return entryOf(kTxTypeLabels, type);
+}
+
+QString longLabel(ExpenseKind kind)
+{
+    return entryOf(kExpenseKindLongLabels, kind);
+}
+
+QString shortLabel(ExpenseKind kind)
+{
+    return entryOf(kExpenseKindShortLabels, kind);
+}
+
+qint64 readInt(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_integer:
+        return value.get<qint64>();
+    case Json::value_t::number_unsigned: {
+        // Only values beyond qint64 are stored unsigned; they saturate.
+        const auto unsignedValue = value.get<std::uint64_t>();
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+        return unsignedValue > kMax ? std::numeric_limits<qint64>::max() : static_cast<qint64>(unsignedValue);
+    }
+    case Json::value_t::number_float:
+        return roundedHalfAwayFromZero(value.get<double>());
+    case Json::value_t::string:
+        return decimalIntegerOr0(value.get_ref<const std::string&>());
+    default:
+        // The text form of null, a flag, an object or a list is never a decimal integer.
+        return 0;
+    }
+}
+
+std::optional<QString> readStr(const Json& value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (value.is_string())
+        return textOf(value);
+    return QString::fromStdString(value.dump());
+}
+
+Account Account::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Account");
+    return Account{
+        .id = record.requiredText("id"),
+        .name = record.textOr("name", ""),
+        .kind = enumOfWire<AccountKind>(kAccountKindWire, record["kind"]).value_or(AccountKind::other),
+        .openingBalanceCents = record.integer("openingBalanceCents"),
+        .openingBalanceDate = record.requiredText("openingBalanceDate"),
+        .balanceCents = record.integer("balanceCents"),
+        .archived = record.presenceFlag("archivedAt"),
+    };
+}
+
+bool Category::isExpense() const
+{
+    return kind == QLatin1String(kDefaultCategoryKind);
+}
+
+Category Category::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Category");
+    return Category{
+        .id = record.requiredText("id"),
+        .name = record.textOr("name", ""),
+        .kind = record.textOr("kind", kDefaultCategoryKind),
+        .icon = record.textOr("icon", kDefaultIcon),
+        .color = record.textOr("color", kDefaultColor),
+        .archived = record.presenceFlag("archivedAt"),
+    };
+}
+
+Transaction Transaction::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Transaction");
+    const auto type = enumOfWire<TxType>(kTxTypeWire, record["type"]);
+    if (!type)
+        record.fail("type", "matches no transaction type");
+    const Json& expenseKind = record["expenseKind"];
+    return Transaction{
+        .id = record.requiredText("id"),
+        .type = *type,
+        .date = record.requiredText("date"),
+        .amountCents = record.integer("amountCents"),
+        .accountId = record.optionalText("accountId"),
+        .toAccountId = record.optionalText("toAccountId"),
+        .categoryId = record.optionalText("categoryId"),
+        .expenseKind = expenseKind.is_null()
+            ? std::nullopt
+            : std::optional(enumOfWire<ExpenseKind>(kExpenseKindWire, expenseKind).value_or(ExpenseKind::one_off)),
+        .subscriptionId = record.optionalText("subscriptionId"),
+        .description = record.optionalText("description"),
+        .notes = record.optionalText("notes"),
+    };
+}
+
+QString Subscription::intervalLabel() const
+{
+    switch (intervalMonths) {
+    case 1:
+        return QStringLiteral("Μηνιαία");
+    case 2:
+        return QStringLiteral("Διμηνιαία");
+    case 3:
+        return QStringLiteral("Τριμηνιαία");
+    case 6:
+        return QStringLiteral("Εξαμηνιαία");
+    case 12:
+        return QStringLiteral("Ετήσια");
+    default:
+        return QStringLiteral("Κάθε %1 μήνες").arg(intervalMonths);
+    }
+}
+
+Subscription Subscription::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Subscription");
+    return Subscription{
+        .id = record.requiredText("id"),
+        .name = record.textOr("name", ""),
+        .amountCents = record.integer("amountCents"),
+        .intervalMonths = record.integer("intervalMonths"),
+        .firstChargeDate = record.requiredText("firstChargeDate"),
+        .nextChargeDate = record.optionalText("nextChargeDate"),
+        .cancelledAt = record.optionalText("cancelledAt"),
+        .accountId = record.optionalText("accountId"),
+        .categoryId = record.optionalText("categoryId"),
+        .notes = record.optionalText("notes"),
+        .active = record.strictFlag("active"),
+        .monthlyCents = record.integer("monthlyCents"),
+        .daysUntilNext = record.optionalInteger("daysUntilNext"),
+    };
+}
+
+Kpis Kpis::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Kpis");
+    return Kpis{
+        .totalBalanceCents = record.integer("totalBalanceCents"),
+        .yearExpensesCents = record.integer("yearExpensesCents"),
+        .avgMonthlyExpensesCents = record.integer("avgMonthlyExpensesCents"),
+        .thisMonthExpensesCents = record.integer("thisMonthExpensesCents"),
+        .thisMonthIncomeCents = record.integer("thisMonthIncomeCents"),
+        .subscriptionsMonthlyCents = record.integer("subscriptionsMonthlyCents"),
+        .subscriptionsYearlyCents = record.integer("subscriptionsYearlyCents"),
+        .upcoming30Cents = record.integer("upcoming30Cents"),
+        .upcoming30Count = record.integer("upcoming30Count"),
+    };
+}
+
+MonthSummary MonthSummary::fromJson(const Json& json)
+{
+    const RecordReader record(json, "MonthSummary");
+    return MonthSummary{
+        .month = record.integer("month"),
+        .unplanned = record.integer("unplanned"),
+        .oneOff = record.integer("oneOff"),
+        .regular = record.integer("regular"),
+        .subscription = record.integer("subscription"),
+        .expenses = record.integer("expenses"),
+        .income = record.integer("income"),
+        .net = record.integer("net"),
+    };
+}
+
+CategorySummary CategorySummary::fromJson(const Json& json)
+{
+    const RecordReader record(json, "CategorySummary");
+    // The id is not kept, but a summary row without one means the server sent garbage.
+    record.requiredText("id");
+    return CategorySummary{
+        .name = record.textOr("name", ""),
+        .kind = record.textOr("kind", kDefaultCategoryKind),
+        .icon = record.textOr("icon", kDefaultIcon),
+        .color = record.textOr("color", kDefaultColor),
+        .yearCents = record.integer("yearCents"),
+        .monthCents = record.integer("monthCents"),
+        .budgetCents = record.integer("budgetCents"),
+    };
+}
+
+AccountBalance AccountBalance::fromJson(const Json& json)
+{
+    const RecordReader record(json, "AccountBalance");
+    record.requiredText("id");
+    return AccountBalance{
+        .name = record.textOr("name", ""),
+        .kind = record.textOr("kind", kDefaultAccountKind),
+        .balanceCents = record.integer("balanceCents"),
+    };
+}
+
+UpcomingCharge UpcomingCharge::fromJson(const Json& json)
+{
+    const RecordReader record(json, "UpcomingCharge");
+    record.requiredText("id");
+    return UpcomingCharge{
+        .name = record.textOr("name", ""),
+        .amountCents = record.integer("amountCents"),
+        .date = record.requiredText("date"),
+    };
+}
+
+Summary Summary::fromJson(const Json& json)
+{
+    const RecordReader record(json, "Summary");
+    return Summary{
+        .year = record.integer("year"),
+        .today = record.requiredText("today"),
+        .kpis = record.nested<Kpis>("kpis"),
+        .months = record.list<MonthSummary>("months"),
+        .categories = record.list<CategorySummary>("categories"),
+        .accounts = record.list<AccountBalance>("accounts"),
+        .upcoming = record.list<UpcomingCharge>("upcoming"),
+    };
+}
+
+AuditEntry AuditEntry::fromJson(const Json& json)
+{
+    const RecordReader record(json, "AuditEntry");
+    return AuditEntry{
+        .event = record.requiredText("event"),
+        .createdAt = record.requiredInstant("createdAt"),
+        .ip = record.optionalText("ip"),
+    };
+}
+
+SessionInfo SessionInfo::fromJson(const Json& json)
+{
+    const RecordReader record(json, "SessionInfo");
+    // Not kept, but a device list with an unreadable instant is not to be trusted.
+    record.requiredInstant("createdAt");
+    return SessionInfo{
+        .id = record.requiredText("id"),
+        .lastSeenAt = record.requiredInstant("lastSeenAt"),
+        .ip = record.optionalText("ip"),
+        .deviceName = record.optionalText("deviceName"),
+        .current = record.strictFlag("current"),
+    };
+}
+
+}
