@@ -1,0 +1,144 @@
+#include "router.h"
+
+#include "charges.h"
+#include "database.h"
+#include "rate_limiter.h"
+#include "sessions.h"
+
+#include <httplib.h>
+
+#include <iostream>
+
+namespace mirvo::server {
+
+Call::Call(const httplib::Request &request, httplib::Response &response, Services &services)
+    : request(request)
+    , response(response)
+    , services(services)
+    , db(services.db)
+{
+}
+
+const Json &Call::body()
+{
+    if (!m_body)
+        m_body = parseBody(request);
+    return *m_body;
+}
+
+std::string Call::userAgent() const
+{
+    return request.get_header_value("User-Agent");
+}
+
+std::int64_t Call::pathId(int group) const
+{
+    const std::string text = request.matches[group].str();
+    if (text.empty() || text.size() > 18)
+        throw notFound();
+    std::int64_t id = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            throw notFound();
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+std::optional<std::string> Call::query(const std::string &name) const
+{
+    if (!request.has_param(name))
+        return std::nullopt;
+    return request.get_param_value(name);
+}
+
+Router::Router(httplib::Server &server, Services &services)
+    : m_server(server)
+    , m_services(services)
+{
+}
+
+void Router::add(Method method, const std::string &pattern, std::function<void(Call &)> body)
+{
+    auto handler = [this, body = std::move(body)](const httplib::Request &request, httplib::Response &response) {
+        Call call(request, response, m_services);
+        call.ip = request.remote_addr;
+        try {
+            const std::lock_guard lock(m_services.db.mutex());
+            call.now = m_services.options.clock.nowSeconds();
+            call.today = m_services.options.clock.dateOf(call.now);
+            body(call);
+        } catch (const ApiError &error) {
+            writeError(response, error);
+        } catch (const std::exception &error) {
+            std::cerr << "mirvo-server: " << request.method << " " << request.path << " failed: " << error.what()
+                      << std::endl;
+            writeError(response, ApiError(500, "ERROR", "Σφάλμα του server. Δοκίμασε ξανά."));
+        }
+    };
+    switch (method) {
+    case Method::Get:
+        m_server.Get(pattern, handler);
+        break;
+    case Method::Post:
+        m_server.Post(pattern, handler);
+        break;
+    case Method::Put:
+        m_server.Put(pattern, handler);
+        break;
+    case Method::Patch:
+        m_server.Patch(pattern, handler);
+        break;
+    case Method::Delete:
+        m_server.Delete(pattern, handler);
+        break;
+    }
+}
+
+namespace {
+
+void checkRate(Call &call, const std::string &bucket)
+{
+    if (!bucket.empty() && !call.services.limiter.allow(bucket + "|" + call.ip, call.now))
+        throw ApiError(429, "RATE_LIMITED", "Πολλές προσπάθειες. Δοκίμασε ξανά σε λίγο.");
+}
+
+} // namespace
+
+void Router::open(Method method, const std::string &pattern, Handler handler, std::string rateBucket)
+{
+    add(method, pattern, [handler = std::move(handler), rateBucket](Call &call) {
+        checkRate(call, rateBucket);
+        const Json data = handler(call);
+        writeData(call.response, data, call.status);
+    });
+}
+
+void Router::signedIn(Method method, const std::string &pattern, Handler handler)
+{
+    add(method, pattern, [handler = std::move(handler)](Call &call) {
+        const std::string header = call.request.get_header_value("Authorization");
+        constexpr std::string_view kScheme = "Bearer ";
+        std::optional<Signed> session;
+        if (header.size() > kScheme.size() && header.compare(0, kScheme.size(), kScheme) == 0)
+            session = authenticate(call.db, header.substr(kScheme.size()), call.now);
+        if (!session)
+            throw ApiError(401, "TOKEN_INVALID", "Η σύνδεση έληξε. Συνδέσου ξανά.");
+        call.userId = session->userId;
+        call.sessionId = session->sessionId;
+        // Every read of the user's data sees the charges that have fallen due.
+        bookDueCharges(call.db, call.userId, call.today);
+        const Json data = handler(call);
+        writeData(call.response, data, call.status);
+    });
+}
+
+void Router::page(Method method, const std::string &pattern, PageHandler handler, std::string rateBucket)
+{
+    add(method, pattern, [handler = std::move(handler), rateBucket](Call &call) {
+        checkRate(call, rateBucket);
+        handler(call);
+    });
+}
+
+} // namespace mirvo::server

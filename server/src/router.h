@@ -1,0 +1,87 @@
+#pragma once
+
+#include "http_json.h"
+#include "options.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace mirvo::server {
+
+class Database;
+class Outbox;
+class RateLimiter;
+
+struct Services {
+    Database &db;
+    const ServerOptions &options;
+    Outbox &outbox;
+    RateLimiter &limiter;
+    std::string publicUrl;
+};
+
+// One request on its way through a handler.
+struct Call {
+    Call(const httplib::Request &request, httplib::Response &response, Services &services);
+
+    const httplib::Request &request;
+    httplib::Response &response;
+    Services &services;
+    Database &db;
+    std::int64_t now = 0;
+    std::string today;
+    std::string ip;
+    std::int64_t userId = 0;    // signed-in routes only
+    std::int64_t sessionId = 0; // signed-in routes only
+    int status = 200;
+
+    const Json &body();
+    std::string userAgent() const;
+    // The path's first captured group as a row id; 404 when it is not one.
+    std::int64_t pathId(int group = 1) const;
+    std::optional<std::string> query(const std::string &name) const;
+
+private:
+    std::optional<Json> m_body;
+};
+
+using Handler = std::function<Json(Call &)>;
+using PageHandler = std::function<void(Call &)>;
+
+enum class Method { Get, Post, Put, Patch, Delete };
+
+class Router {
+public:
+    Router(httplib::Server &server, Services &services);
+
+    // A route without a token; a non-empty `rateBucket` limits requests per client address.
+    void open(Method method, const std::string &pattern, Handler handler, std::string rateBucket = {});
+    // A route that needs a live access token; refused with 401 "TOKEN_INVALID" otherwise.
+    void signedIn(Method method, const std::string &pattern, Handler handler);
+    // A route that writes its own (HTML) answer.
+    void page(Method method, const std::string &pattern, PageHandler handler, std::string rateBucket = {});
+
+private:
+    void add(Method method, const std::string &pattern, std::function<void(Call &)> body);
+
+    httplib::Server &m_server;
+    Services &m_services;
+};
+
+void registerAuthRoutes(Router &router);
+void registerPageRoutes(Router &router);
+void registerMeRoutes(Router &router);
+void registerMfaRoutes(Router &router);
+void registerAccountRoutes(Router &router);
+void registerCategoryRoutes(Router &router);
+void registerTransactionRoutes(Router &router);
+void registerSubscriptionRoutes(Router &router);
+void registerSummaryRoutes(Router &router);
+
+} // namespace mirvo::server

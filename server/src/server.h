@@ -1,0 +1,56 @@
+#pragma once
+
+#include "options.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace mirvo::server {
+
+class Database;
+class Outbox;
+class RateLimiter;
+struct Services;
+class Router;
+
+// The whole server: database, routes and the listening socket. main() and the tests use it alike.
+class Server {
+public:
+    // Opens (and creates) the database; throws when it cannot.
+    explicit Server(ServerOptions options);
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+    ~Server();
+
+    // Binds the listening socket (port 0 picks a free one) and returns the port; throws when it cannot.
+    int bind();
+    // Serves until stop(); blocks.
+    void run();
+    // bind() and run() on a thread of its own.
+    int start();
+    void stop();
+
+    int port() const { return m_port; }
+    const std::string &publicUrl() const;
+    Database &database();
+    Outbox &outbox();
+    const ServerOptions &options() const { return m_options; }
+
+private:
+    ServerOptions m_options;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Outbox> m_outbox;
+    std::unique_ptr<RateLimiter> m_limiter;
+    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<Router> m_router;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace mirvo::server
