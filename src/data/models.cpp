@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace mirvo {
@@ -31,10 +32,9 @@ constexpr const char* kDefaultIcon = "tag";
 constexpr const char* kDefaultColor = "#6b7280";
 constexpr const char* kDefaultAccountKind = kAccountKindWire[position(AccountKind::other)];
 
-template <typename Enum, std::size_t N>
-QString entryOf(const std::array<const char*, N>& table, Enum value)
+QString entryOf(std::span<const char* const> table, int index)
 {
-    return QString::fromUtf8(table[static_cast<std::size_t>(position(value))]);
+    return QString::fromUtf8(table[static_cast<std::size_t>(index)]);
 }
 
 // The value whose wire name the JSON text equals; none for any other text or type.
@@ -187,37 +187,37 @@ void throwMalformed(const std::string& what)
 
 QString wireName(AccountKind kind)
 {
-    return entryOf(kAccountKindWire, kind);
+    return entryOf(kAccountKindWire, position(kind));
 }
 
 QString wireName(TxType type)
 {
-    return entryOf(kTxTypeWire, type);
+    return entryOf(kTxTypeWire, position(type));
 }
 
 QString wireName(ExpenseKind kind)
 {
-    return entryOf(kExpenseKindWire, kind);
+    return entryOf(kExpenseKindWire, position(kind));
 }
 
 QString label(AccountKind kind)
 {
-    return entryOf(kAccountKindLabels, kind);
+    return entryOf(kAccountKindLabels, position(kind));
 }
 
 QString label(TxType type)
 {
-    return entryOf(kTxTypeLabels, type);
+    return entryOf(kTxTypeLabels, position(type));
 }
 
 QString longLabel(ExpenseKind kind)
 {
-    return entryOf(kExpenseKindLongLabels, kind);
+    return entryOf(kExpenseKindLongLabels, position(kind));
 }
 
 QString shortLabel(ExpenseKind kind)
 {
-    return entryOf(kExpenseKindShortLabels, kind);
+    return entryOf(kExpenseKindShortLabels, position(kind));
 }
 
 qint64 readInt(const Json& value)
