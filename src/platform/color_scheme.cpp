@@ -298,4 +298,21 @@ ColorScheme ColorScheme::fromSeed(quint32 seedArgb, bool dark)
     return scheme;
 }
 
+ColorScheme ColorScheme::mixed(const ColorScheme &from, const ColorScheme &to, double t)
+{
+    const auto channel = [t](quint32 a, quint32 b, int shift) {
+        const double start = (a >> shift) & 0xff;
+        const double end = (b >> shift) & 0xff;
+        return quint32(std::lround(start + (end - start) * t)) << shift;
+    };
+    ColorScheme scheme;
+    scheme.m_dark = t < 0.5 ? from.m_dark : to.m_dark;
+    for (int i = 0; i < kColorRoleCount; ++i) {
+        const quint32 a = from.m_argb[i];
+        const quint32 b = to.m_argb[i];
+        scheme.m_argb[i] = channel(a, b, 24) | channel(a, b, 16) | channel(a, b, 8) | channel(a, b, 0);
+    }
+    return scheme;
+}
+
 } // namespace mirvo

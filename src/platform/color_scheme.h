@@ -59,6 +59,9 @@ struct SchemePalettes {
 class ColorScheme {
 public:
     static ColorScheme fromSeed(quint32 seedArgb, bool dark);
+    // Every role moved the fraction t (0 to 1) of the way from one scheme to the other, for
+    // cross-fading between light and dark.
+    static ColorScheme mixed(const ColorScheme &from, const ColorScheme &to, double t);
 
     bool isDark() const { return m_dark; }
     QColor color(ColorRole role) const { return QColor::fromRgba(m_argb[static_cast<int>(role)]); }

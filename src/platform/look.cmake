@@ -1,8 +1,43 @@
 # The look: colour scheme, theme, icons and the widget kit.
+file(GLOB mirvo_widget_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.h)
 add_library(mirvo_look STATIC
   hct.cpp hct.h
   tonal_palette.cpp tonal_palette.h
   color_scheme.cpp color_scheme.h
+  colors.h
+  system_dark_mode.cpp system_dark_mode.h
+  theme.cpp theme.h
+  icons.cpp icons.h
+  ${mirvo_widget_sources}
 )
 target_include_directories(mirvo_look PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(mirvo_look PUBLIC Qt6::Widgets)
+
+# The desktop portal tells Linux desktops' dark-mode setting; Windows has its own setting.
+find_package(Qt6 QUIET COMPONENTS DBus)
+if(TARGET Qt6::DBus AND NOT WIN32)
+  target_sources(mirvo_look PRIVATE portal_color_scheme.cpp portal_color_scheme.h)
+  target_link_libraries(mirvo_look PRIVATE Qt6::DBus)
+  target_compile_definitions(mirvo_look PRIVATE MIRVO_HAVE_DBUS)
+endif()
+
+# The icon fonts (outlined for every icon, regular for the selected navigation destination)
+# and their codepoints, from the pinned npm package that scripts/bootstrap unpacks.
+set(mirvo_icons_dir ${PROJECT_SOURCE_DIR}/third_party/material-icons/package)
+if(NOT EXISTS ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2)
+  message(FATAL_ERROR "Icon font missing: run scripts/bootstrap")
+endif()
+set_source_files_properties(
+  ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2 PROPERTIES QT_RESOURCE_ALIAS material-icons-outlined.woff2)
+set_source_files_properties(
+  ${mirvo_icons_dir}/iconfont/material-icons.woff2 PROPERTIES QT_RESOURCE_ALIAS material-icons.woff2)
+set_source_files_properties(
+  ${mirvo_icons_dir}/css/_codepoints.scss PROPERTIES QT_RESOURCE_ALIAS codepoints.scss)
+qt_add_resources(mirvo_look mirvo_icons
+  PREFIX /mirvo/icons
+  FILES
+    ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2
+    ${mirvo_icons_dir}/iconfont/material-icons.woff2
+    ${mirvo_icons_dir}/css/_codepoints.scss
+)

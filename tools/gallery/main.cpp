@@ -1,0 +1,62 @@
+#include "gallery.h"
+
+#include "platform/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QWidget>
+
+using namespace mirvo;
+
+namespace {
+
+bool render(const gallery::Scene &scene, int width, bool dark, const QDir &folder)
+{
+    Theme::instance()->setDark(dark, false);
+    QWidget *widget = scene.build();
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    const int height = scene.fixedHeight > 0
+        ? scene.fixedHeight
+        : (widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height());
+    widget->resize(width, qMax(height, 1));
+    widget->show();
+    QApplication::processEvents();
+    const QString file = folder.filePath(
+        QStringLiteral("%1-%2-%3.png").arg(scene.name).arg(width).arg(dark ? "dark" : "light"));
+    const bool saved = widget->grab().save(file);
+    delete widget;
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: mirvo-gallery <output folder>\n";
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        err << "cannot create " << folder.path() << "\n";
+        return 1;
+    }
+    Theme::install(app);
+    int failures = 0;
+    for (const gallery::Scene &scene : gallery::kitScenes()) {
+        for (const int width : {400, 1200}) {
+            for (const bool dark : {false, true}) {
+                if (!render(scene, width, dark, folder)) {
+                    err << "could not write " << scene.name << "\n";
+                    ++failures;
+                }
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
