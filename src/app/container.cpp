@@ -1,0 +1,74 @@
+#include "container.h"
+
+namespace mirvo {
+
+Container::Container(ContainerOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_secretStore(std::move(m_options.secretStore))
+    , m_clock(std::move(m_options.clock))
+{
+}
+
+Container::~Container() = default;
+
+ServerUrl &Container::serverUrl()
+{
+    if (!m_serverUrl) {
+        m_serverUrl = std::make_unique<ServerUrl>(*m_secretStore, m_options.defaultServerUrl);
+        connect(m_serverUrl.get(), &ServerUrl::changed, this, &Container::onServerUrlChanged);
+    }
+    return *m_serverUrl;
+}
+
+TokenStore &Container::tokens()
+{
+    if (!m_tokens)
+        m_tokens = std::make_unique<TokenStore>(*m_secretStore, *m_clock);
+    return *m_tokens;
+}
+
+std::shared_ptr<Api> Container::api()
+{
+    if (!m_api) {
+        QPointer<Container> self = this;
+        m_api = std::make_shared<Api>(serverUrl().value(), tokens(), *m_clock,
+                                      [self] {
+                                          if (self)
+                                              emit self->signedOutByServer();
+                                      },
+                                      m_options.apiTimeouts);
+    }
+    return m_api;
+}
+
+Query<std::optional<UpdateInfo>> &Container::update()
+{
+    if (!m_update) {
+        m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(*m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
+            QPointer<Container> self = this;
+            try {
+                co_await serverUrl().ready();
+            } catch (const SecretStoreError &) {
+                // The default address is as good a place to ask as any.
+            }
+            if (!self)
+                co_return std::nullopt;
+            co_return co_await checkForUpdate(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
+                                              m_options.updateTimeouts);
+        });
+    }
+    return *m_update;
+}
+
+void Container::onServerUrlChanged()
+{
+    if (m_api) {
+        m_api.reset();
+        emit apiRebuilt();
+    }
+    if (m_update)
+        m_update->reset();
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/storage.h"
+#include "core/updates.h"
+#include "platform/clock.h"
+#include "platform/query.h"
+#include "platform/secure_store.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <memory>
+
+namespace mirvo {
+
+// What varies between a real run, a test and the gallery.
+struct ContainerOptions {
+    std::unique_ptr<SecretStore> secretStore;
+    std::unique_ptr<Clock> clock;
+    QString defaultServerUrl;
+    QString buildNumber;
+    HttpTimeouts apiTimeouts;
+    HttpTimeouts updateTimeouts = kUpdateCheckTimeouts;
+};
+
+// The one owner of the run's shared objects. Each is created on first use; the API
+// client follows the server address, and every cached query follows the API client.
+class Container : public QObject {
+    Q_OBJECT
+public:
+    explicit Container(ContainerOptions options, QObject *parent = nullptr);
+    ~Container() override;
+
+    Clock &clock() { return *m_clock; }
+    SecretStore &secretStore() { return *m_secretStore; }
+
+    ServerUrl &serverUrl();
+    TokenStore &tokens();
+    // The client for the current address. Callers take it anew for every call; requests
+    // already under way finish on the instance that started them.
+    std::shared_ptr<Api> api();
+    // Never in the error state: a failed check means no update is offered.
+    Query<std::optional<UpdateInfo>> &update();
+
+signals:
+    // The API client reported that the server no longer accepts the session.
+    void signedOutByServer();
+    void apiRebuilt();
+
+private:
+    void onServerUrlChanged();
+
+    ContainerOptions m_options;
+    std::unique_ptr<SecretStore> m_secretStore;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<ServerUrl> m_serverUrl;
+    std::unique_ptr<TokenStore> m_tokens;
+    std::shared_ptr<Api> m_api;
+    QNetworkAccessManager m_updateNetwork;
+    std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
+};
+
+}

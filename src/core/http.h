@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+namespace mirvo {
+
+using Json = nlohmann::ordered_json;
+using QueryParams = QList<QPair<QString, QString>>;
+
+struct HttpTimeouts {
+    std::chrono::milliseconds connect{10'000};
+    // Longest silence while waiting for the answer once the request has been sent.
+    std::chrono::milliseconds receive{20'000};
+};
+
+struct HttpRequest {
+    QByteArray method;
+    QString url;
+    QueryParams query;
+    std::optional<Json> body;
+    QByteArray authorization;
+};
+
+// How a request ended. QNetworkReply reports our own time-outs and a cancellation
+// alike, so the transport tells them apart itself.
+enum class HttpOutcome {
+    Answered,        // the server answered, with any status
+    ConnectTimeout,
+    ReceiveTimeout,
+    ConnectionError, // the server could not be reached
+    Cancelled,
+    Unknown,         // anything else, a broken TLS handshake for instance
+};
+
+struct HttpResponse {
+    HttpOutcome outcome = HttpOutcome::Unknown;
+    int status = 0;
+    // Decoded JSON when the answer says it is JSON, else the text; null when empty.
+    Json body;
+
+    bool succeeded() const { return outcome == HttpOutcome::Answered && status >= 200 && status <= 299; }
+};
+
+// Sends one request with JSON in and out and the given time-outs. Never throws for a
+// failed request: the outcome says how it ended.
+QCoro::Task<HttpResponse> sendHttp(QNetworkAccessManager &network, HttpRequest request, HttpTimeouts timeouts);
+
+}

@@ -1,0 +1,309 @@
+#include "core/api.h"
+
+#include "support/fake_server.h"
+#include "support/run_task.h"
+#include "support/test_clock.h"
+
+#include <QTest>
+
+using namespace mirvo;
+using namespace mirvo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+Reply tokens(const std::string &access, const std::string &refresh)
+{
+    return Reply::data({{"accessToken", access}, {"refreshToken", refresh}, {"accessExpiresIn", 900}});
+}
+
+}
+
+class ApiTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeServer> server;
+    std::unique_ptr<MemorySecretStore> store;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<TokenStore> tokenStore;
+    std::shared_ptr<Api> api;
+    int signOuts = 0;
+
+    std::shared_ptr<Api> makeApi(const QString &url, HttpTimeouts timeouts = {2s, 2s})
+    {
+        return std::make_shared<Api>(url, *tokenStore, *clock, [this] { ++signOuts; }, timeouts);
+    }
+
+    // Stores a session whose access token expires after the given time.
+    void storeSession(qint64 validForMs)
+    {
+        runTask(store->write(kAccessKey, "old-access"));
+        runTask(store->write(kRefreshKey, "old-refresh"));
+        runTask(store->write(kAccessExpKey, QString::number(clock->nowMs() + validForMs)));
+    }
+
+    ApiException failureOf(QCoro::Task<Json> task)
+    {
+        try {
+            runTask(std::move(task));
+        } catch (const ApiException &e) {
+            return e;
+        }
+        qFatal("the call was expected to fail");
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<FakeServer>();
+        store = std::make_unique<MemorySecretStore>();
+        clock = std::make_unique<TestClock>();
+        tokenStore = std::make_unique<TokenStore>(*store, *clock);
+        signOuts = 0;
+        api = makeApi(server->url());
+    }
+
+    void cleanup()
+    {
+        api.reset();
+        server.reset();
+    }
+
+    void sendsJsonWithTheAcceptHeaderAndUnwrapsData()
+    {
+        storeSession(60'000);
+        server->on("POST", "/api/v1/things", Reply::data({{"id", "t1"}}, 201));
+        const Json result = runTask(api->post("/api/v1/things"));
+        QCOMPARE(result.dump(), Json({{"id", "t1"}}).dump());
+        const auto request = server->requests().at(0);
+        QCOMPARE(request.header("accept"), "application/json");
+        QCOMPARE(request.header("content-type"), "application/json");
+        QCOMPARE(request.header("authorization"), "Bearer old-access");
+        QCOMPARE(request.body, "{}");
+    }
+
+    void sendsQueryParametersAndDeleteBodies()
+    {
+        storeSession(60'000);
+        server->on("DELETE", "/api/v1/subscriptions/s1", Reply::data(nullptr));
+        runTask(api->del("/api/v1/subscriptions/s1", Json{{"confirm", "ΔΙΑΓΡΑΦΗ"}}, {{"deleteCharges", "1"}}));
+        const auto request = server->requests().at(0);
+        QCOMPARE(request.queryValue("deleteCharges"), "1");
+        QCOMPARE(request.json().dump(), Json({{"confirm", "ΔΙΑΓΡΑΦΗ"}}).dump());
+    }
+
+    void passesNonObjectBodiesThrough_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("array") << R"([1,2])" << "application/json" << R"([1,2])";
+        QTest::addRow("object without data") << R"({"ok":true})" << "application/json" << "null";
+        QTest::addRow("text") << "hello" << "text/plain" << R"("hello")";
+    }
+
+    void passesNonObjectBodiesThrough()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, contentType);
+        QFETCH(QString, expected);
+        storeSession(60'000);
+        Reply reply;
+        reply.rawBody = body.toStdString();
+        reply.contentType = contentType.toStdString();
+        server->on("GET", "/api/v1/list", reply);
+        QCOMPARE(runTask(api->get("/api/v1/list")).dump(), expected.toStdString());
+    }
+
+    void withoutTokensSendsNoAuthorizationAndNoRefresh()
+    {
+        server->on("GET", "/api/v1/me", Reply::data({{"id", "u1"}}));
+        runTask(api->get("/api/v1/me"));
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(server->requests().at(0).header("authorization"), "");
+    }
+
+    void renewsOnlyWhenExpiryIsNear_data()
+    {
+        QTest::addColumn<qint64>("validForMs");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<QString>("sentToken");
+        QTest::addRow("29 s left") << qint64(29'000) << 1 << "Bearer new-access";
+        QTest::addRow("31 s left") << qint64(31'000) << 0 << "Bearer old-access";
+        QTest::addRow("expired") << qint64(-5'000) << 1 << "Bearer new-access";
+    }
+
+    void renewsOnlyWhenExpiryIsNear()
+    {
+        QFETCH(qint64, validForMs);
+        QFETCH(int, refreshes);
+        QFETCH(QString, sentToken);
+        storeSession(validForMs);
+        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        runTask(api->get("/api/v1/accounts"));
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), refreshes);
+        const auto requests = server->requests();
+        QCOMPARE(QString::fromStdString(requests.back().header("authorization")), sentToken);
+        if (refreshes) {
+            QCOMPARE(requests.front().json().dump(), Json({{"refreshToken", "old-refresh"}}).dump());
+            QCOMPARE(requests.front().header("authorization"), "");
+            QCOMPARE(store->values().value(kRefreshKey), "new-refresh");
+            QCOMPARE(store->values().value(kAccessExpKey), QString::number(clock->nowMs() + 900'000));
+        }
+    }
+
+    void concurrentRequestsShareOneRefresh()
+    {
+        storeSession(0);
+        Reply renewed = tokens("new-access", "new-refresh");
+        renewed.delay = 100ms;
+        server->on("POST", "/api/v1/auth/refresh", renewed);
+        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        server->on("GET", "/api/v1/categories", Reply::data(Json::array()));
+        auto first = api->get("/api/v1/accounts");
+        auto second = api->get("/api/v1/categories");
+        runTask(std::move(first));
+        runTask(std::move(second));
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
+        for (const auto &request : server->requests())
+            if (request.method == "GET")
+                QCOMPARE(request.header("authorization"), "Bearer new-access");
+    }
+
+    void repeatsOnceAfterRejectedTokenThenSignsOut()
+    {
+        storeSession(60'000);
+        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID", "Η συνεδρία έληξε."));
+        const ApiException failure = failureOf(api->get("/api/v1/accounts"));
+        QCOMPARE(failure.code(), "TOKEN_INVALID");
+        QCOMPARE(failure.message(), "Η συνεδρία έληξε.");
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
+        QCOMPARE(server->count("GET", "/api/v1/accounts"), 2);
+        QCOMPARE(server->requests().back().header("authorization"), "Bearer new-access");
+        QCOMPARE(signOuts, 1);
+        QVERIFY(!store->values().contains(kRefreshKey));
+    }
+
+    void repetitionAnswersForTheFirstAttempt()
+    {
+        storeSession(60'000);
+        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        server->onSequence("GET", "/api/v1/accounts",
+                           {Reply::error(401, "TOKEN_INVALID"), Reply::data(Json::array({1}))});
+        QCOMPARE(runTask(api->get("/api/v1/accounts")).dump(), "[1]");
+        QCOMPARE(signOuts, 0);
+    }
+
+    void unauthorizedWithoutSignOut_data()
+    {
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<QString>("code");
+        QTest::addRow("bad credentials with token") << true << "BAD_CREDENTIALS";
+        QTest::addRow("wrong password at sign-in") << false << "TOKEN_INVALID";
+    }
+
+    void unauthorizedWithoutSignOut()
+    {
+        QFETCH(bool, auth);
+        QFETCH(QString, code);
+        storeSession(60'000);
+        server->on("POST", "/api/v1/me/password", Reply::error(401, code.toStdString(), "Λάθος κωδικός."));
+        const ApiException failure = failureOf(api->post("/api/v1/me/password", Json::object(), auth));
+        QCOMPARE(failure.code(), code);
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(signOuts, 0);
+        QCOMPARE(store->values().value(kAccessKey), "old-access");
+    }
+
+    void otherUnauthorizedAnswerSignsOut()
+    {
+        storeSession(60'000);
+        server->on("GET", "/api/v1/me", Reply::error(401, "SESSION_REVOKED"));
+        failureOf(api->get("/api/v1/me"));
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(signOuts, 1);
+        QVERIFY(store->values().isEmpty());
+    }
+
+    void rejectedRefreshSignsOut()
+    {
+        storeSession(0);
+        server->on("POST", "/api/v1/auth/refresh", Reply::error(401, "TOKEN_INVALID"));
+        server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID"));
+        failureOf(api->get("/api/v1/accounts"));
+        // The request still goes out, tokenless, and its own 401 ends the session once more:
+        // harmless, since the session controller ignores a second sign-out.
+        QVERIFY(signOuts >= 1);
+        QVERIFY(store->values().isEmpty());
+        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
+        QCOMPARE(server->requests().back().header("authorization"), "");
+    }
+
+    void unreachableServerKeepsTokensAndFailsAsNetwork()
+    {
+        storeSession(0);
+        const QString closed = server->url();
+        server.reset();
+        api = makeApi(closed);
+        const ApiException failure = failureOf(api->get("/api/v1/accounts"));
+        QCOMPARE(failure.code(), "NETWORK");
+        QCOMPARE(failure.message(), "Δεν υπάρχει σύνδεση με τον server. Έλεγξε το internet σου.");
+        QCOMPARE(store->values().value(kRefreshKey), "old-refresh");
+        QCOMPARE(signOuts, 0);
+    }
+
+    void silentServerFailsAsNetworkAfterReceiveTimeout()
+    {
+        storeSession(60'000);
+        api = makeApi(server->url(), {2s, 300ms});
+        Reply silent;
+        silent.hang = true;
+        server->on("GET", "/api/v1/summary", silent);
+        QCOMPARE(failureOf(api->get("/api/v1/summary")).code(), "NETWORK");
+    }
+
+    void buildsExceptionsFromFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("envelope") << 422 << R"({"error":{"code":"VALIDATION","message":"Λάθος ποσό."}})"
+                                  << "VALIDATION" << "Λάθος ποσό.";
+        QTest::addRow("no message") << 400 << R"({"error":{"code":"X"}})" << "X" << "Σφάλμα";
+        QTest::addRow("no code") << 400 << R"({"error":{"message":"Όχι."}})" << "ERROR" << "Όχι.";
+        QTest::addRow("numeric code") << 409 << R"({"error":{"code":42,"message":7}})" << "42" << "7";
+        QTest::addRow("404 without envelope") << 404 << "" << "ERROR" << "Κάτι πήγε στραβά (404)";
+        QTest::addRow("error is not an object") << 500 << R"({"error":"boom"})" << "ERROR"
+                                                << "Κάτι πήγε στραβά (500)";
+    }
+
+    void buildsExceptionsFromFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        storeSession(60'000);
+        Reply reply;
+        reply.status = status;
+        reply.rawBody = body.toStdString();
+        server->on("GET", "/api/v1/accounts", reply);
+        const ApiException failure = failureOf(api->get("/api/v1/accounts"));
+        QCOMPARE(failure.code(), code);
+        QCOMPARE(failure.message(), message);
+    }
+
+    void failingSecureStoreEndsTheRequest()
+    {
+        store->setFailing(true);
+        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        QCOMPARE(failureOf(api->get("/api/v1/accounts")).code(), "STORAGE");
+        QCOMPARE(server->requests().size(), std::size_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiTest)
+#include "api_test.moc"
