@@ -21,7 +21,7 @@ constexpr QChar kEuro = u'\u20AC';
 // Longest amount: 17 digits of euros, 5 group separators, sign, decimals and symbol.
 using AmountBuffer = std::array<QChar, 32>;
 
-// Every figure a device may see lies in the Greek locale's data; built once per run.
+// Month names come from Qt's Greek locale data; one instance serves the whole run.
 const QLocale& greek()
 {
     static const QLocale locale(QLocale::Greek, QLocale::Greece);

@@ -12,9 +12,9 @@
 
 namespace mirvo {
 
-// A date or date-time text that does not parse. Retryable because the only texts that
-// reach a parser come from the server, and a server mid-upgrade may briefly send a
-// form we do not read.
+// A date or date-time text that does not parse. Such texts come from the server, so a
+// cached query treats this like a failed request and tries again, whereas a malformed
+// record fails it at once.
 class DateTimeFormatError : public RetryableError {
 public:
     using RetryableError::RetryableError;
