@@ -32,7 +32,7 @@ Statement::~Statement()
     sqlite3_finalize(m_stmt);
 }
 
-void Statement::bind(int index, std::int64_t value)
+void Statement::bindInteger(int index, std::int64_t value)
 {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
         fail(m_db, "bind");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -26,9 +27,11 @@ public:
     Statement(const Statement &) = delete;
     ~Statement();
 
-    void bind(int index, std::int64_t value);
-    void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
-    void bind(int index, bool value) { bind(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+    template<std::integral T>
+    void bind(int index, T value)
+    {
+        bindInteger(index, static_cast<std::int64_t>(value));
+    }
     void bind(int index, std::string_view value);
     void bind(int index, const std::string &value) { bind(index, std::string_view(value)); }
     void bind(int index, const char *value) { bind(index, std::string_view(value)); }
@@ -52,6 +55,8 @@ public:
     std::optional<std::int64_t> optInteger(int column) const;
 
 private:
+    void bindInteger(int index, std::int64_t value);
+
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
