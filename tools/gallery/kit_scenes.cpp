@@ -2,12 +2,25 @@
 
 #include "platform/theme.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/card.h"
+#include "platform/widgets/choice_chip.h"
+#include "platform/widgets/confirm_dialog.h"
+#include "platform/widgets/date_picker_dialog.h"
+#include "platform/widgets/flow_layout.h"
+#include "platform/widgets/form_sheet.h"
+#include "platform/widgets/message_bar.h"
+#include "platform/widgets/navigation.h"
+#include "platform/widgets/segmented_button.h"
+#include "platform/widgets/switch.h"
 #include "platform/widgets/icon_button.h"
 #include "platform/widgets/progress_ring.h"
 #include "platform/widgets/text_field.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QWidget>
 
 namespace mirvo::gallery {
@@ -93,13 +106,211 @@ QWidget *fields()
     return p;
 }
 
+QWidget *flow(std::initializer_list<QWidget *> widgets)
+{
+    auto *widget = new QWidget;
+    auto *layout = new FlowLayout(widget);
+    for (QWidget *child : widgets)
+        layout->addWidget(child);
+    return widget;
+}
+
+QWidget *selection()
+{
+    QWidget *p = page(QStringLiteral("Επιλογές"));
+    auto *types = new SegmentedButton;
+    types->addSegment(QStringLiteral("Έξοδο"));
+    types->addSegment(QStringLiteral("Έσοδο"));
+    types->addSegment(QStringLiteral("Μεταφορά"));
+    auto *kinds = new SegmentedButton;
+    kinds->addSegment(QStringLiteral("Τακτικό"), QStringLiteral("event_repeat"));
+    kinds->addSegment(QStringLiteral("Εφάπαξ"), QStringLiteral("looks_one"));
+    kinds->addSegment(QStringLiteral("Μη προγραμματισμένο"), QStringLiteral("bolt"));
+    kinds->setCurrentIndex(1);
+    addSection(p, QStringLiteral("Τμηματικά κουμπιά"), column({types, kinds}));
+
+    auto *all = new ChoiceChip(QStringLiteral("Όλοι"));
+    all->setChecked(true);
+    auto *bank = new ChoiceChip(QStringLiteral("Τράπεζα"));
+    bank->setIconName(QStringLiteral("account_balance"));
+    auto *disabled = new ChoiceChip(QStringLiteral("Αρχειοθετημένοι"));
+    disabled->setEnabled(false);
+    addSection(p, QStringLiteral("Κουκκίδες επιλογής"),
+               flow({all, bank, new ChoiceChip(QStringLiteral("Κάρτα")), new ChoiceChip(QStringLiteral("Μετρητά")), disabled}));
+
+    QList<QWidget *> iconChips;
+    const QStringList names = {QStringLiteral("sell"), QStringLiteral("shopping_cart"), QStringLiteral("local_cafe"),
+                               QStringLiteral("local_gas_station"), QStringLiteral("directions_car"), QStringLiteral("home"),
+                               QStringLiteral("bolt"), QStringLiteral("favorite_border"), QStringLiteral("checkroom"),
+                               QStringLiteral("movie")};
+    auto *icons = new QWidget;
+    auto *iconLayout = new FlowLayout(icons);
+    for (const QString &name : names) {
+        ChoiceChip *chip = ChoiceChip::iconOnly(name, name);
+        chip->setChecked(name == QStringLiteral("home"));
+        iconLayout->addWidget(chip);
+    }
+    addSection(p, QStringLiteral("Μόνο εικονίδιο"), icons);
+
+    auto *swatches = new QWidget;
+    auto *swatchLayout = new FlowLayout(swatches);
+    for (const char *color : {"#2f855a", "#c05621", "#2b6cb0", "#4a5568", "#805ad5", "#d69e2e", "#e53e3e", "#b83280"}) {
+        ChoiceChip *chip = ChoiceChip::swatch(QColor(QString::fromLatin1(color)), QString::fromLatin1(color));
+        chip->setChecked(QLatin1String(color) == QLatin1String("#2f855a"));
+        swatchLayout->addWidget(chip);
+    }
+    addSection(p, QStringLiteral("Χρώματα"), swatches);
+
+    auto *on = new Switch(QStringLiteral("Αρχειοθετημένος"));
+    on->setChecked(true);
+    auto *offDisabled = new Switch(QStringLiteral("Απενεργοποιημένος διακόπτης"));
+    offDisabled->setEnabled(false);
+    addSection(p, QStringLiteral("Διακόπτες"),
+               column({new Switch(QStringLiteral("Εμφάνιση αρχειοθετημένων")), on, offDisabled}));
+    return p;
+}
+
+void addDestinations(NavigationDestinations *navigation)
+{
+    navigation->addDestination(QStringLiteral("dashboard"), QStringLiteral("Επισκόπηση"));
+    navigation->addDestination(QStringLiteral("receipt_long"), QStringLiteral("Κινήσεις"));
+    navigation->addDestination(QStringLiteral("autorenew"), QStringLiteral("Συνδρομές"));
+    navigation->addDestination(QStringLiteral("account_balance_wallet"), QStringLiteral("Λογαριασμοί"));
+    navigation->addDestination(QStringLiteral("settings"), QStringLiteral("Ρυθμίσεις"));
+}
+
+QWidget *navigation()
+{
+    auto *window = new QWidget;
+    window->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *compact = new NavigationRail;
+    addDestinations(compact);
+    compact->setCurrentIndex(1);
+    auto *extended = new NavigationRail;
+    extended->setHeading(QStringLiteral("MIRVO"));
+    extended->setExtended(true);
+    addDestinations(extended);
+    layout->addWidget(compact);
+    layout->addWidget(extended);
+    auto *right = new QVBoxLayout;
+    right->addStretch();
+    auto *bar = new NavigationBar;
+    addDestinations(bar);
+    bar->setCurrentIndex(3);
+    right->addWidget(bar);
+    layout->addLayout(right, 1);
+    return window;
+}
+
+QWidget *cardsAndMessages()
+{
+    QWidget *p = page(QStringLiteral("Κάρτες και μηνύματα"));
+    auto *card = new Card;
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(QStringLiteral("Τρεχούμενος"));
+    title->setFont(Theme::font(TextStyle::titleMedium));
+    cardLayout->addWidget(title);
+    cardLayout->addWidget(new QLabel(QStringLiteral("Τράπεζα · 1.234,56 €")));
+    addSection(p, QStringLiteral("Κάρτα"), card);
+    auto *progress = new QWidget;
+    auto *progressLayout = new QHBoxLayout(progress);
+    progressLayout->addStretch();
+    progressLayout->addWidget(new ProgressRing);
+    progressLayout->addStretch();
+    addSection(p, QStringLiteral("Φόρτωση"), progress);
+    static_cast<QVBoxLayout *>(p->layout())->addSpacing(160);
+    QTimer::singleShot(0, p, [p] {
+        MessageBar::show(p, QStringLiteral("Η συναλλαγή αποθηκεύτηκε."));
+    });
+    return p;
+}
+
+QWidget *host(const QString &title)
+{
+    QWidget *p = page(title);
+    auto *card = new Card;
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->addWidget(new QLabel(QStringLiteral("Περιεχόμενο οθόνης κάτω από το παράθυρο")));
+    addSection(p, QStringLiteral("Οθόνη"), card);
+    static_cast<QVBoxLayout *>(p->layout())->addStretch();
+    return p;
+}
+
+template <typename Open>
+QWidget *withOverlay(const QString &title, Open open)
+{
+    QWidget *window = host(title);
+    QTimer::singleShot(0, window, [window, open] { open(window); });
+    return window;
+}
+
+QWidget *formSheet()
+{
+    return withOverlay(QStringLiteral("Φόρμα"), [](QWidget *window) {
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        auto *types = new SegmentedButton;
+        types->addSegment(QStringLiteral("Έξοδο"));
+        types->addSegment(QStringLiteral("Έσοδο"));
+        types->addSegment(QStringLiteral("Μεταφορά"));
+        layout->addWidget(types);
+        auto *amount = new TextField(QStringLiteral("Ποσό"));
+        amount->setPrefix(QStringLiteral("€ "));
+        QFont big = Theme::font(TextStyle::titleLarge);
+        big.setWeight(QFont::DemiBold);
+        amount->setInputFont(big);
+        amount->setText(QStringLiteral("12,50"));
+        layout->addWidget(amount);
+        layout->addWidget(new TextField(QStringLiteral("Περιγραφή")));
+        auto *date = new TextField(QStringLiteral("Ημερομηνία"));
+        date->setActivatable(true);
+        date->setText(QStringLiteral("Τρίτη 15 Δεκεμβρίου 2026"));
+        date->addTrailingButton(QStringLiteral("calendar_today"), QStringLiteral("Ημερομηνία"));
+        layout->addWidget(date);
+        layout->addWidget(new Button(QStringLiteral("Αποθήκευση")));
+        auto *sheet = new FormSheet(window, QStringLiteral("Νέα συναλλαγή"), content);
+        sheet->open();
+    });
+}
+
+QWidget *confirmDialog()
+{
+    return withOverlay(QStringLiteral("Επιβεβαίωση"), [](QWidget *window) {
+        auto *dialog = new ConfirmDialog(window, QStringLiteral("Διαγραφή συναλλαγής;"),
+                                         QStringLiteral("Η συναλλαγή θα διαγραφεί οριστικά."),
+                                         QStringLiteral("Διαγραφή"), true);
+        dialog->open();
+    });
+}
+
+QWidget *datePicker()
+{
+    return withOverlay(QStringLiteral("Ημερομηνία"), [](QWidget *window) {
+        auto *dialog = new DatePickerDialog(window, QDate(2026, 12, 15));
+        dialog->open();
+    });
+}
+
 } // namespace
 
 std::vector<Scene> kitScenes()
 {
+    ModalOverlay::setAnimationsEnabled(false);
     return {
         {QStringLiteral("kit-buttons"), buttons},
         {QStringLiteral("kit-fields"), fields},
+        {QStringLiteral("kit-selection"), selection},
+        {QStringLiteral("kit-navigation"), navigation, 560},
+        {QStringLiteral("kit-cards-messages"), cardsAndMessages},
+        {QStringLiteral("kit-form-sheet"), formSheet, 720},
+        {QStringLiteral("kit-confirm"), confirmDialog, 560},
+        {QStringLiteral("kit-date-picker"), datePicker, 640},
     };
 }
 

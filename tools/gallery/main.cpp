@@ -21,7 +21,8 @@ bool render(const gallery::Scene &scene, int width, bool dark, const QDir &folde
         : (widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height());
     widget->resize(width, qMax(height, 1));
     widget->show();
-    QApplication::processEvents();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
     const QString file = folder.filePath(
         QStringLiteral("%1-%2-%3.png").arg(scene.name).arg(width).arg(dark ? "dark" : "light"));
     const bool saved = widget->grab().save(file);

@@ -53,7 +53,7 @@ NavigationRail::NavigationRail(QWidget *parent)
     , m_heading(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 20, 12, 20);
+    layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(4);
     m_heading->setFont(Theme::font(TextStyle::titleMedium));
     m_heading->setForegroundRole(QPalette::PlaceholderText);
@@ -73,6 +73,9 @@ void NavigationRail::setExtended(bool extended)
     for (int i = 0; i < count(); ++i)
         item(i)->setItemLayout(extended ? NavigationItem::Layout::inline_ : NavigationItem::Layout::stacked);
     m_heading->setVisible(extended && !m_heading->text().isEmpty());
+    // Compact labels need the rail's whole width; extended pills keep a margin.
+    const int side = extended ? 12 : 0;
+    layout()->setContentsMargins(side, 20, side, 20);
     setFixedWidth(extended ? metrics::kExtendedRailWidth : metrics::kCompactRailWidth);
     updateGeometry();
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace mirvo {
+
+class Button;
+
+// The base of the kit's modal windows (form sheets, confirmations, the date picker): a scrim
+// over the whole window with a panel on it, inside the same window, so that it follows the
+// window's size. Escape and a press on the scrim dismiss it; Tab stays inside the panel; Enter
+// presses the default button. It finishes once, with a result (an invalid QVariant when
+// dismissed), and then deletes itself.
+class ModalOverlay : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Placement { centered, bottom };
+
+    // Animations off make the overlay appear at its final place at once (pictures, tests).
+    static void setAnimationsEnabled(bool enabled);
+
+    // Shows the overlay and focuses the first control of the panel.
+    void open();
+    void finish(const QVariant &result);
+    void dismiss() { finish(QVariant()); }
+    // The overlay around a widget shown in one, or null.
+    static ModalOverlay *containing(const QWidget *widget);
+
+    QWidget *panel() const { return m_panel; }
+    Placement placement() const { return m_placement; }
+    void setDefaultButton(Button *button);
+
+signals:
+    void finished(const QVariant &result);
+
+protected:
+    ModalOverlay(QWidget *context, Placement placement);
+    // The panel's size for the overlay's size; the base places it.
+    virtual QSize panelSize(const QSize &available) const = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+    void relayout();
+
+private:
+    QWidget *m_panel;
+    Placement m_placement;
+    Button *m_defaultButton = nullptr;
+    bool m_finished = false;
+};
+
+} // namespace mirvo
