@@ -87,6 +87,7 @@ DatePicker::DatePicker(QDate selected, QWidget *parent)
     yearScroll->setWidget(years);
     yearScroll->setWidgetResizable(true);
     yearScroll->setFrameShape(QFrame::NoFrame);
+    yearScroll->setFocusPolicy(Qt::NoFocus);
     yearScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The years take the room of the weeks, so switching pages keeps the dialog still.
     yearScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

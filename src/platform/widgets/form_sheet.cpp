@@ -53,6 +53,8 @@ FormSheet::FormSheet(QWidget *context, const QString &title, QWidget *content)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Focus goes to the form's fields, not to the scrolling frame around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *panelLayout = new QVBoxLayout(panel());
     panelLayout->setSpacing(0);

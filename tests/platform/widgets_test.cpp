@@ -1,0 +1,266 @@
+#include "platform/theme.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/choice_chip.h"
+#include "platform/widgets/confirm_dialog.h"
+#include "platform/widgets/date_picker.h"
+#include "platform/widgets/day_button.h"
+#include "platform/widgets/form_sheet.h"
+#include "platform/widgets/icon_button.h"
+#include "platform/widgets/message_bar.h"
+#include "platform/widgets/navigation.h"
+#include "platform/widgets/navigation_item.h"
+#include "platform/widgets/segmented_button.h"
+#include "platform/widgets/switch.h"
+#include "platform/widgets/text_field.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace mirvo;
+
+namespace {
+
+std::unique_ptr<QWidget> window(int width, int height = 600)
+{
+    auto host = std::make_unique<QWidget>();
+    host->resize(width, height);
+    host->show();
+    return host;
+}
+
+QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+} // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Theme::install(*qApp);
+        ModalOverlay::setAnimationsEnabled(false);
+    }
+
+    void controlsHaveNamesAndRoles()
+    {
+        Button button(QStringLiteral("Σύνδεση"));
+        QCOMPARE(accessible(&button)->role(), QAccessible::Button);
+        QCOMPARE(accessible(&button)->text(QAccessible::Name), QStringLiteral("Σύνδεση"));
+
+        IconButton icon(QStringLiteral("refresh"), QStringLiteral("Ανανέωση"));
+        QCOMPARE(accessible(&icon)->text(QAccessible::Name), QStringLiteral("Ανανέωση"));
+
+        Switch toggle(QStringLiteral("Αρχειοθετημένος"));
+        toggle.setChecked(true);
+        QVERIFY(accessible(&toggle)->state().checkable);
+        QVERIFY(accessible(&toggle)->state().checked);
+
+        ChoiceChip *chip = ChoiceChip::iconOnly(QStringLiteral("home"), QStringLiteral("Σπίτι"));
+        QCOMPARE(accessible(chip)->text(QAccessible::Name), QStringLiteral("Σπίτι"));
+        delete chip;
+
+        TextField field(QStringLiteral("Email"));
+        QCOMPARE(accessible(field.lineEdit())->text(QAccessible::Name), QStringLiteral("Email"));
+    }
+
+    void busyButtonTakesNoClicks()
+    {
+        Button button(QStringLiteral("Αποθήκευση"));
+        QSignalSpy clicks(&button, &Button::clicked);
+        button.setBusy(true);
+        QVERIFY(!button.isEnabled());
+        button.click();
+        QCOMPARE(clicks.count(), 0);
+        button.setBusy(false);
+        button.click();
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void passwordEyeShowsAndHidesInput()
+    {
+        TextField field(QStringLiteral("Κωδικός"));
+        field.setPasswordMode(true);
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+        auto *eye = field.findChild<IconButton *>();
+        QVERIFY(eye);
+        eye->click();
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Normal);
+        eye->click();
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+    }
+
+    void clearCrossEmptiesTheField()
+    {
+        TextField field(QStringLiteral("Αναζήτηση"));
+        field.setClearable(true);
+        field.setText(QStringLiteral("καφές"));
+        auto *cross = field.findChild<IconButton *>();
+        QVERIFY(cross && !cross->isHidden());
+        cross->click();
+        QVERIFY(field.text().isEmpty());
+        QVERIFY(cross->isHidden());
+    }
+
+    void activatableFieldOpensOnSpace()
+    {
+        TextField field(QStringLiteral("Ημερομηνία"));
+        field.setActivatable(true);
+        QSignalSpy activations(&field, &TextField::activated);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Space);
+        QCOMPARE(activations.count(), 1);
+        QVERIFY(field.lineEdit()->isReadOnly());
+    }
+
+    void segmentedButtonIsExclusive()
+    {
+        SegmentedButton segments;
+        segments.addSegment(QStringLiteral("Έξοδο"));
+        segments.addSegment(QStringLiteral("Έσοδο"));
+        QCOMPARE(segments.currentIndex(), 0);
+        QSignalSpy changes(&segments, &SegmentedButton::currentChanged);
+        segments.segment(1)->click();
+        QCOMPARE(segments.currentIndex(), 1);
+        QVERIFY(!segments.segment(0)->isChecked());
+        QCOMPARE(changes.takeFirst().at(0).toInt(), 1);
+    }
+
+    void navigationReportsTheChosenDestination()
+    {
+        NavigationBar bar;
+        bar.addDestination(QStringLiteral("dashboard"), QStringLiteral("Επισκόπηση"));
+        bar.addDestination(QStringLiteral("settings"), QStringLiteral("Ρυθμίσεις"));
+        QSignalSpy activations(&bar, &NavigationDestinations::destinationActivated);
+        bar.item(1)->click();
+        QCOMPARE(bar.currentIndex(), 1);
+        bar.item(1)->click();
+        QCOMPARE(activations.count(), 2);
+    }
+
+    void formSheetPlacement_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<ModalOverlay::Placement>("placement");
+        QTest::addRow("699 bottom sheet") << 699 << ModalOverlay::Placement::bottom;
+        QTest::addRow("700 dialog") << 700 << ModalOverlay::Placement::centered;
+    }
+    void formSheetPlacement()
+    {
+        QFETCH(int, width);
+        QFETCH(ModalOverlay::Placement, placement);
+        auto host = window(width);
+        auto *sheet = new FormSheet(host.get(), QStringLiteral("Νέος λογαριασμός"), new TextField(QStringLiteral("Όνομα")));
+        sheet->open();
+        QCOMPARE(sheet->placement(), placement);
+        const QRect panel = sheet->panel()->geometry();
+        if (placement == ModalOverlay::Placement::centered) {
+            QVERIFY(panel.width() <= metrics::kDialogMaxWidth);
+            QCOMPARE(panel.center().y(), sheet->rect().center().y());
+        } else {
+            QCOMPARE(panel.width(), width);
+            QCOMPARE(panel.bottom(), sheet->rect().bottom());
+        }
+    }
+
+    void escapeDismissesAndTabStaysInside()
+    {
+        auto host = window(800);
+        auto *outside = new QLineEdit(host.get());
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *first = new TextField(QStringLiteral("Πρώτο"));
+        auto *second = new TextField(QStringLiteral("Δεύτερο"));
+        layout->addWidget(first);
+        layout->addWidget(second);
+        auto *sheet = new FormSheet(host.get(), QStringLiteral("Φόρμα"), content);
+        QSignalSpy finished(sheet, &ModalOverlay::finished);
+        sheet->open();
+        QApplication::setActiveWindow(host.get());
+        QVERIFY(first->lineEdit()->hasFocus());
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!outside->hasFocus());
+            QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!finished.first().at(0).isValid());
+    }
+
+    void confirmAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("answer");
+        QTest::addRow("confirm button") << "confirm" << true;
+        QTest::addRow("cancel button") << "cancel" << false;
+        QTest::addRow("escape") << "escape" << false;
+        QTest::addRow("press beside") << "outside" << false;
+    }
+    void confirmAnswers()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, answer);
+        auto host = window(400);
+        auto *dialog = new ConfirmDialog(host.get(), QStringLiteral("Διαγραφή;"), QStringLiteral("Οριστικά."),
+                                         QStringLiteral("Διαγραφή"), true);
+        QSignalSpy finished(dialog, &ModalOverlay::finished);
+        dialog->open();
+        if (action == "confirm")
+            dialog->confirmButton()->click();
+        else if (action == "cancel")
+            dialog->cancelButton()->click();
+        else if (action == "escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), answer);
+    }
+
+    void datePickerStartsWeeksOnMonday()
+    {
+        DatePicker picker(QDate(2026, 12, 15));
+        // 1 December 2026 is a Tuesday: the second column of the first week.
+        QList<DayButton *> days = picker.findChildren<DayButton *>();
+        auto first = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "1" && day->isCheckable(); });
+        QVERIFY(first != days.end());
+        picker.show();
+        auto seventh = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "7" && day->isCheckable(); });
+        QVERIFY((*seventh)->x() < (*first)->x());
+        QSignalSpy picked(&picker, &DatePicker::dateSelected);
+        (*first)->click();
+        QCOMPARE(picked.first().at(0).toDate(), QDate(2026, 12, 1));
+    }
+
+    void datePickerStaysInRange()
+    {
+        DatePicker picker(QDate(1999, 5, 5));
+        QCOMPARE(picker.shownMonth(), QDate(2000, 1, 1));
+        picker.showMonth(QDate(2100, 1, 1));
+        picker.showMonth(QDate(2100, 2, 1));
+        QCOMPARE(picker.shownMonth(), QDate(2100, 1, 1));
+        const auto days = picker.findChildren<DayButton *>();
+        const auto second = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "2" && day->isCheckable(); });
+        QVERIFY(!(*second)->isEnabled());
+    }
+
+    void messageBarReplacesThePreviousOne()
+    {
+        auto host = window(400);
+        MessageBar::show(host.get(), QStringLiteral("Πρώτο"));
+        MessageBar *second = MessageBar::show(host.get(), QStringLiteral("Δεύτερο"), MessageBar::Kind::error);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto bars = host->findChildren<MessageBar *>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first(), second);
+        QCOMPARE(second->kind(), MessageBar::Kind::error);
+        QVERIFY(second->geometry().bottom() < host->height());
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"
