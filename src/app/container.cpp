@@ -61,6 +61,27 @@ Query<std::optional<UpdateInfo>> &Container::update()
     return *m_update;
 }
 
+AuthController &Container::auth()
+{
+    if (!m_auth) {
+        m_auth = std::make_unique<AuthController>([this] { return api(); }, tokens(), serverUrl(), m_authListenable);
+        connect(this, &Container::signedOutByServer, m_auth.get(), &AuthController::markSignedOut);
+        connect(m_auth.get(), &AuthController::stateChanged, this, &Container::onAuthStateChanged);
+    }
+    return *m_auth;
+}
+
+void Container::onAuthStateChanged(const AuthState &state)
+{
+    // Nothing fetched for one user may be shown to the next.
+    if (state.status == AuthStatus::signedOut)
+        dropUserData();
+}
+
+void Container::dropUserData()
+{
+}
+
 void Container::onServerUrlChanged()
 {
     if (m_api) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/auth.h"
 #include "core/api.h"
 #include "core/config.h"
 #include "core/storage.h"
@@ -43,6 +44,9 @@ public:
     std::shared_ptr<Api> api();
     // Never in the error state: a failed check means no update is offered.
     Query<std::optional<UpdateInfo>> &update();
+    // The session controller; its first use starts restoring the session.
+    AuthController &auth();
+    AuthListenable &authListenable() { return m_authListenable; }
 
 signals:
     // The API client reported that the server no longer accepts the session.
@@ -51,6 +55,8 @@ signals:
 
 private:
     void onServerUrlChanged();
+    void onAuthStateChanged(const AuthState &state);
+    void dropUserData();
 
     ContainerOptions m_options;
     std::unique_ptr<SecretStore> m_secretStore;
@@ -60,6 +66,8 @@ private:
     std::shared_ptr<Api> m_api;
     QNetworkAccessManager m_updateNetwork;
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
+    AuthListenable m_authListenable;
+    std::unique_ptr<AuthController> m_auth;
 };
 
 }
