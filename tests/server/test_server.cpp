@@ -13,6 +13,14 @@
 
 namespace mirvo::server::testing {
 
+const Json &Reply::data() const
+{
+    static const Json none;
+    if (body.is_object() && body.contains("data"))
+        return body["data"];
+    return none;
+}
+
 std::string Reply::errorCode() const
 {
     if (body.is_object() && body.contains("error"))

@@ -21,7 +21,8 @@ struct Reply {
     Json body;
     std::string text;
 
-    const Json &data() const { return body["data"]; }
+    // The payload; null for an error answer.
+    const Json &data() const;
     std::string errorCode() const;
 };
 
