@@ -60,6 +60,15 @@ ModalOverlay::ModalOverlay(QWidget *context, Placement placement)
     hide();
 }
 
+ModalOverlay::~ModalOverlay()
+{
+    // Whoever waits for the answer must not wait forever.
+    if (!m_finished) {
+        m_finished = true;
+        emit finished(QVariant());
+    }
+}
+
 void ModalOverlay::open()
 {
     setGeometry(parentWidget()->rect());

@@ -20,6 +20,9 @@ class ModalOverlay : public QWidget {
 public:
     enum class Placement { centered, bottom };
 
+    // Closing the window under an open overlay counts as dismissing it.
+    ~ModalOverlay() override;
+
     // Animations off make the overlay appear at its final place at once (pictures, tests).
     static void setAnimationsEnabled(bool enabled);
 
