@@ -435,7 +435,7 @@ QString iconFor(const QString &name)
         {QStringLiteral("dumbbell"), QStringLiteral("fitness_center")},
         {QStringLiteral("wallet"), QStringLiteral("account_balance_wallet")},
         {QStringLiteral("undo"), QStringLiteral("undo")},
-        {QStringLiteral("plus"), QStringLiteral("add_circle")},
+        {QStringLiteral("plus"), QStringLiteral("add_circle_outline")},
         {QStringLiteral("bank"), QStringLiteral("account_balance")},
         {QStringLiteral("cash"), QStringLiteral("payments")},
         {QStringLiteral("card"), QStringLiteral("credit_card")},

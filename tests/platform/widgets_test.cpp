@@ -191,6 +191,26 @@ private slots:
         QVERIFY(!finished.first().at(0).isValid());
     }
 
+    void enterPressesTheFormsFilledButton()
+    {
+        auto host = window(800);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *field = new TextField(QStringLiteral("Όνομα"));
+        auto *save = new Button(QStringLiteral("Αποθήκευση"));
+        layout->addWidget(field);
+        layout->addWidget(new Button(QStringLiteral("Διαγραφή"), Button::Variant::outlined));
+        layout->addWidget(save);
+        auto *sheet = new FormSheet(host.get(), QStringLiteral("Φόρμα"), content);
+        sheet->open();
+        QSignalSpy saves(save, &Button::clicked);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(saves.count(), 1);
+        save->setBusy(true);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(saves.count(), 1);
+    }
+
     void confirmAnswers_data()
     {
         QTest::addColumn<QString>("action");

@@ -232,7 +232,7 @@ private slots:
             {"shirt", "checkroom"}, {"film", "movie"}, {"device", "devices"}, {"gift", "card_giftcard"},
             {"plane", "flight"}, {"book", "menu_book"}, {"sparkle", "auto_awesome"}, {"play", "play_circle"},
             {"cloud", "cloud"}, {"dumbbell", "fitness_center"}, {"wallet", "account_balance_wallet"},
-            {"undo", "undo"}, {"plus", "add_circle"}, {"bank", "account_balance"}, {"cash", "payments"},
+            {"undo", "undo"}, {"plus", "add_circle_outline"}, {"bank", "account_balance"}, {"cash", "payments"},
             {"card", "credit_card"}, {"ewallet", "smartphone"}, {"tag", "label"}, {"other", "label"},
             {"Cart", "label"}, {"", "label"},
         };

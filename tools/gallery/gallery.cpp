@@ -17,6 +17,7 @@ QWidget *page(const QString &title)
     layout->setSpacing(12);
     auto *heading = new QLabel(title);
     heading->setFont(Theme::font(TextStyle::headlineSmall));
+    heading->setWordWrap(true);
     layout->addWidget(heading);
     return widget;
 }

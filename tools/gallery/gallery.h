@@ -19,6 +19,7 @@ struct Scene {
 };
 
 std::vector<Scene> kitScenes();
+std::vector<Scene> elementScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

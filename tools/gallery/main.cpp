@@ -49,7 +49,10 @@ int main(int argc, char *argv[])
     }
     Theme::install(app);
     int failures = 0;
-    for (const gallery::Scene &scene : gallery::kitScenes()) {
+    std::vector<gallery::Scene> scenes = gallery::kitScenes();
+    for (gallery::Scene &scene : gallery::elementScenes())
+        scenes.push_back(std::move(scene));
+    for (const gallery::Scene &scene : scenes) {
         for (const int width : {400, 1200}) {
             for (const bool dark : {false, true}) {
                 if (!render(scene, width, dark, folder)) {

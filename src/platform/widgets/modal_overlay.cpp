@@ -116,6 +116,18 @@ ModalOverlay *ModalOverlay::containing(const QWidget *widget)
 
 void ModalOverlay::setDefaultButton(Button *button) { m_defaultButton = button; }
 
+Button *ModalOverlay::defaultButton() const
+{
+    if (m_defaultButton)
+        return m_defaultButton;
+    // A form's main action is its filled button.
+    for (Button *button : m_panel->findChildren<Button *>()) {
+        if (button->variant() == Button::Variant::filled && button->isVisibleTo(m_panel))
+            return button;
+    }
+    return nullptr;
+}
+
 void ModalOverlay::relayout()
 {
     const QSize size = panelSize(this->size());
@@ -155,8 +167,8 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_defaultButton && m_defaultButton->isEnabled()) {
-            m_defaultButton->click();
+        if (Button *button = defaultButton(); button && button->isEnabled()) {
+            button->click();
             return;
         }
         break;

@@ -12,8 +12,8 @@ class Button;
 // The base of the kit's modal windows (form sheets, confirmations, the date picker): a scrim
 // over the whole window with a panel on it, inside the same window, so that it follows the
 // window's size. Escape and a press on the scrim dismiss it; Tab stays inside the panel; Enter
-// presses the default button. It finishes once, with a result (an invalid QVariant when
-// dismissed), and then deletes itself.
+// presses the default button (a form's filled button unless set). It finishes once, with a
+// result (an invalid QVariant when dismissed), and then deletes itself.
 class ModalOverlay : public QWidget {
     Q_OBJECT
 
@@ -35,7 +35,9 @@ public:
 
     QWidget *panel() const { return m_panel; }
     Placement placement() const { return m_placement; }
+    // The button that Enter presses; without one, the panel's first filled button.
     void setDefaultButton(Button *button);
+    Button *defaultButton() const;
 
 signals:
     void finished(const QVariant &result);

@@ -24,6 +24,9 @@ constexpr int kFloatingLabelX = 12;
 constexpr int kLabelGapPadding = 4;
 constexpr int kTrailingPadding = 4;
 constexpr int kFloatMs = 150;
+// QLineEdit keeps this much space before its text; the editor starts that much earlier so
+// that typed text lines up with the resting label and the prefix.
+constexpr int kEditorInnerMargin = 2;
 } // namespace
 
 TextField::TextField(const QString &label, QWidget *parent)
@@ -255,8 +258,8 @@ void TextField::layoutChildren()
     const int textLeft = m_leadingIcon.isEmpty() ? kEdgePadding : 12 + kIconSize + 16;
     const int prefixWidth = m_prefix.isEmpty() ? 0 : m_edit->fontMetrics().horizontalAdvance(m_prefix);
     const int editHeight = m_edit->sizeHint().height();
-    m_edit->setGeometry(textLeft + prefixWidth, kTopInset + (box - editHeight) / 2,
-                        qMax(0, textRight - textLeft - prefixWidth), editHeight);
+    const int editLeft = textLeft + prefixWidth - kEditorInnerMargin;
+    m_edit->setGeometry(editLeft, kTopInset + (box - editHeight) / 2, qMax(0, textRight - editLeft), editHeight);
 }
 
 QString TextField::counterText() const
@@ -330,7 +333,7 @@ void TextField::paintEvent(QPaintEvent *)
         painter.setFont(m_edit->font());
         painter.setPen(paint::withAlpha(s.onSurfaceVariant(), m_float));
         const QRect editRect = m_edit->geometry();
-        painter.drawText(QRectF(textLeft, editRect.top(), editRect.left() - textLeft, editRect.height()),
+        painter.drawText(QRectF(textLeft, editRect.top(), editRect.left() + kEditorInnerMargin - textLeft, editRect.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, m_prefix);
     }
     if (!m_label.isEmpty()) {
