@@ -8,6 +8,7 @@ add_library(mirvo_look STATIC
   colors.h
   system_dark_mode.cpp system_dark_mode.h
   theme.cpp theme.h
+  toolkit_texts.cpp toolkit_texts.h
   icons.cpp icons.h
   ${mirvo_widget_sources}
 )

@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include "system_dark_mode.h"
+#include "toolkit_texts.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -125,6 +126,7 @@ Theme::Theme(QApplication &app)
 Theme *Theme::install(QApplication &app)
 {
     Q_ASSERT(!g_theme);
+    QCoreApplication::installTranslator(new GreekToolkitTexts(&app));
     auto *system = new SystemDarkMode(app);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(font(TextStyle::bodyMedium));

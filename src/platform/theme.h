@@ -53,8 +53,9 @@ public:
     static constexpr quint32 kSeedArgb = 0xFF0F7B5F;
     static constexpr int kTransitionMs = 200;
 
-    // Applies the look to the application and starts following the system's setting. Call
-    // once, after the QApplication exists; the theme belongs to the application.
+    // Applies the look to the application (with the Greek texts of the toolkit's own menus)
+    // and starts following the system's setting. Call once, after the QApplication exists;
+    // the theme belongs to the application.
     static Theme *install(QApplication &app);
     // The installed theme, or null before install().
     static Theme *instance();

@@ -91,6 +91,13 @@ private slots:
         QCOMPARE(glyph.isEmpty() ? 0u : uint(glyph.toUcs4().first()), codepoint);
     }
 
+    void toolkitMenusSpeakGreek()
+    {
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Αντι&γραφή"));
+        QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "Select All"), QStringLiteral("Επιλογή όλων"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "Unknown"), QStringLiteral("Unknown"));
+    }
+
     void iconFontsAreLoaded()
     {
         for (const auto variant : {icons::Variant::outlined, icons::Variant::filled}) {

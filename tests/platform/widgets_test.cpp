@@ -4,6 +4,7 @@
 #include "platform/widgets/confirm_dialog.h"
 #include "platform/widgets/date_picker.h"
 #include "platform/widgets/day_button.h"
+#include "platform/widgets/dropdown_field.h"
 #include "platform/widgets/form_sheet.h"
 #include "platform/widgets/icon_button.h"
 #include "platform/widgets/message_bar.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -114,6 +116,33 @@ private slots:
         QTest::keyClick(field.lineEdit(), Qt::Key_Space);
         QCOMPARE(activations.count(), 1);
         QVERIFY(field.lineEdit()->isReadOnly());
+    }
+
+    void dropdownShowsTheHeldValueOnlyWhenOffered()
+    {
+        DropdownField field(QStringLiteral("Λογαριασμός"));
+        field.setItems({{QStringLiteral("Μετρητά"), 1, {}, {}}, {QStringLiteral("Κάρτα"), 2, QStringLiteral("credit_card"), {}}});
+        field.setCurrentValue(2);
+        QCOMPARE(field.text(), QStringLiteral("Κάρτα"));
+        field.setItems({{QStringLiteral("Μετρητά"), 1, {}, {}}});
+        QCOMPARE(field.currentIndex(), -1);
+        QVERIFY(field.text().isEmpty());
+        QCOMPARE(accessible(field.lineEdit())->text(QAccessible::Name), QStringLiteral("Λογαριασμός"));
+    }
+
+    void dropdownPicksFromItsList()
+    {
+        auto host = window(400);
+        auto *field = new DropdownField(QStringLiteral("Τύπος"), host.get());
+        field->setItems({{QStringLiteral("Τράπεζα"), QStringLiteral("bank"), {}, {}},
+                         {QStringLiteral("Μετρητά"), QStringLiteral("cash"), {}, {}}});
+        QSignalSpy picks(field, &DropdownField::activatedIndex);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Space);
+        auto *menu = field->findChild<QMenu *>();
+        QVERIFY(menu);
+        menu->actions().at(1)->trigger();
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(field->currentValue().toString(), QStringLiteral("cash"));
     }
 
     void segmentedButtonIsExclusive()
