@@ -185,6 +185,8 @@ private slots:
         auto *sheet = new FormSheet(host.get(), QStringLiteral("Νέος λογαριασμός"), new TextField(QStringLiteral("Όνομα")));
         sheet->open();
         QCOMPARE(sheet->placement(), placement);
+        QCOMPARE(accessible(sheet->panel())->role(), QAccessible::Dialog);
+        QCOMPARE(accessible(sheet->panel())->text(QAccessible::Name), QStringLiteral("Νέος λογαριασμός"));
         const QRect panel = sheet->panel()->geometry();
         if (placement == ModalOverlay::Placement::centered) {
             QVERIFY(panel.width() <= metrics::kDialogMaxWidth);

@@ -6,6 +6,7 @@
 #include "platform/widgets/choice_chip.h"
 #include "platform/widgets/confirm_dialog.h"
 #include "platform/widgets/date_picker_dialog.h"
+#include "platform/widgets/dropdown_field.h"
 #include "platform/widgets/flow_layout.h"
 #include "platform/widgets/form_sheet.h"
 #include "platform/widgets/message_bar.h"
@@ -103,6 +104,13 @@ QWidget *fields()
     disabled->setText(QStringLiteral("https://api.mirvo.app"));
     disabled->setEnabled(false);
     addSection(p, QStringLiteral("Πυκνά με περίγραμμα"), column({empty, filled, password, error, search, disabled}));
+    auto *category = new DropdownField(QStringLiteral("Κατηγορία"));
+    category->setItems({{QStringLiteral("Σούπερ μάρκετ"), 1, QStringLiteral("shopping_cart"), QColor(0x2f, 0x85, 0x5a)},
+                        {QStringLiteral("Καφές"), 2, QStringLiteral("local_cafe"), QColor(0xc0, 0x56, 0x21)}});
+    category->setCurrentIndex(0);
+    auto *account = new DropdownField(QStringLiteral("Λογαριασμός"));
+    account->setItems({{QStringLiteral("Μετρητά"), 1, {}, {}}});
+    addSection(p, QStringLiteral("Αναπτυσσόμενες λίστες"), column({category, account}));
     return p;
 }
 
@@ -183,9 +191,11 @@ QWidget *navigation()
 {
     auto *window = new QWidget;
     window->setAutoFillBackground(true);
-    auto *layout = new QHBoxLayout(window);
+    auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto *rails = new QHBoxLayout;
+    rails->setSpacing(0);
     auto *compact = new NavigationRail;
     addDestinations(compact);
     compact->setCurrentIndex(1);
@@ -193,15 +203,14 @@ QWidget *navigation()
     extended->setHeading(QStringLiteral("MIRVO"));
     extended->setExtended(true);
     addDestinations(extended);
-    layout->addWidget(compact);
-    layout->addWidget(extended);
-    auto *right = new QVBoxLayout;
-    right->addStretch();
+    rails->addWidget(compact);
+    rails->addWidget(extended);
+    rails->addStretch();
+    layout->addLayout(rails, 1);
     auto *bar = new NavigationBar;
     addDestinations(bar);
     bar->setCurrentIndex(3);
-    right->addWidget(bar);
-    layout->addLayout(right, 1);
+    layout->addWidget(bar);
     return window;
 }
 

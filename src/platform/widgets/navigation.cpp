@@ -108,8 +108,8 @@ NavigationBar::NavigationBar(QWidget *parent)
     : NavigationDestinations(parent)
     , m_items(new QHBoxLayout(this))
 {
-    m_items->setContentsMargins(8, 8, 8, 8);
-    m_items->setSpacing(8);
+    m_items->setContentsMargins(0, 8, 0, 8);
+    m_items->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -77,7 +77,9 @@ void NavigationItem::paintEvent(QPaintEvent *)
     icons::paint(painter, iconRect, m_iconName, iconColor, variant);
 
     QFont labelFont = font();
-    if (selected)
+    // Stacked labels have little room (72 units per destination at 360): only inline ones
+    // turn bold when selected.
+    if (selected && m_layout == Layout::inline_)
         labelFont.setWeight(QFont::Bold);
     painter.setFont(labelFont);
     painter.setPen(labelColor);

@@ -210,7 +210,7 @@ QSize TextField::minimumSizeHint() const { return {120, sizeHint().height()}; }
 
 bool TextField::labelShouldFloat() const
 {
-    return m_edit->hasFocus() || !m_edit->text().isEmpty() || m_activatable || m_label.isEmpty();
+    return m_edit->hasFocus() || !m_edit->text().isEmpty() || m_label.isEmpty();
 }
 
 void TextField::updateFloat()
