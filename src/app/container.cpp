@@ -71,6 +71,13 @@ AuthController &Container::auth()
     return *m_auth;
 }
 
+Router &Container::router()
+{
+    if (!m_router)
+        m_router = std::make_unique<Router>();
+    return *m_router;
+}
+
 void Container::onAuthStateChanged(const AuthState &state)
 {
     // Nothing fetched for one user may be shown to the next.

@@ -7,6 +7,7 @@
 #include "core/updates.h"
 #include "platform/clock.h"
 #include "platform/query.h"
+#include "platform/router.h"
 #include "platform/secure_store.h"
 
 #include <QNetworkAccessManager>
@@ -47,6 +48,8 @@ public:
     // The session controller; its first use starts restoring the session.
     AuthController &auth();
     AuthListenable &authListenable() { return m_authListenable; }
+    // The window's navigation, created once; the application root installs its table.
+    Router &router();
 
 signals:
     // The API client reported that the server no longer accepts the session.
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
     AuthListenable m_authListenable;
     std::unique_ptr<AuthController> m_auth;
+    std::unique_ptr<Router> m_router;
 };
 
 }

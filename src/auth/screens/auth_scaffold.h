@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace mirvo {
+
+class Button;
+
+// The frame of every signed-out page: no title bar, a centred scrolling column at most 420
+// units wide holding the brand, the title, an optional subtitle and then the page's controls.
+class AuthScaffold : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxWidth = 420;
+
+    explicit AuthScaffold(const QString &title, const QString &subtitle = {}, QWidget *parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+    void setTitle(const QString &title);
+    // An empty subtitle takes no room.
+    void setSubtitle(const QString &subtitle);
+
+protected:
+    // The column that the page's controls go into, in order.
+    QVBoxLayout *controls() const { return m_controls; }
+
+private:
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    QVBoxLayout *m_controls;
+};
+
+// A form's main button while its request runs: disabled, with a progress ring in place of its
+// label; screen readers keep reading the label.
+void showBusyInPlaceOfLabel(Button *button, bool busy);
+
+} // namespace mirvo

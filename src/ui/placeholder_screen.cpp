@@ -1,0 +1,56 @@
+#include "placeholder_screen.h"
+
+#include "platform/theme.h"
+#include "platform/widgets/icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+constexpr int kActionsWidth = 420;
+}
+
+PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+    , m_titleBar(new QVBoxLayout)
+    , m_actions(new QVBoxLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 16);
+    auto *bar = new QHBoxLayout;
+    bar->addLayout(m_titleBar);
+    m_title->setFont(Theme::font(TextStyle::titleLarge));
+    bar->addWidget(m_title, 1);
+    layout->addLayout(bar);
+    layout->addStretch(1);
+
+    auto *note = new QLabel(tr("Η οθόνη ετοιμάζεται."), this);
+    note->setAlignment(Qt::AlignCenter);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(note);
+
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(kActionsWidth);
+    column->setLayout(m_actions);
+    m_actions->setContentsMargins(0, 16, 0, 0);
+    m_actions->setSpacing(12);
+    layout->addWidget(column, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+}
+
+QString PlaceholderScreen::title() const { return m_title->text(); }
+
+void PlaceholderScreen::setBackAction(std::function<void()> back)
+{
+    auto *button = new IconButton(QStringLiteral("arrow_back"), tr("Πίσω"), this);
+    connect(button, &IconButton::clicked, this, std::move(back));
+    m_titleBar->addWidget(button);
+}
+
+void PlaceholderScreen::addAction(QWidget *action) { m_actions->addWidget(action); }
+
+} // namespace mirvo

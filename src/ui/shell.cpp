@@ -1,0 +1,129 @@
+#include "shell.h"
+
+#include "platform/router.h"
+#include "platform/theme.h"
+#include "platform/widgets/navigation.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+
+struct Destination {
+    const char *icon;
+    const char *label;
+};
+
+// In the order of the router's destinations.
+constexpr Destination kDestinations[] = {
+    {"dashboard", "Σύνοψη"},
+    {"receipt_long", "Κινήσεις"},
+    {"autorenew", "Συνδρομές"},
+    {"account_balance_wallet", "Λογαριασμοί"},
+    {"settings", "Ρυθμίσεις"},
+};
+
+QLabel *brandLabel(QWidget *parent)
+{
+    auto *brand = new QLabel(QStringLiteral("MIRVO"), parent);
+    QFont font = Theme::font(TextStyle::titleMedium);
+    font.setWeight(QFont::ExtraBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    brand->setFont(font);
+    brand->setForegroundRole(QPalette::Highlight);
+    brand->setAlignment(Qt::AlignCenter);
+    brand->setContentsMargins(0, 20, 0, 0);
+    return brand;
+}
+
+} // namespace
+
+AppShell::AppShell(Router &router, QWidget *content, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_content(content)
+    , m_side(new QWidget(this))
+    , m_brand(brandLabel(m_side))
+    , m_rail(new NavigationRail(m_side))
+    , m_divider(new QFrame(this))
+    , m_bar(new NavigationBar(this))
+{
+    auto *side = new QVBoxLayout(m_side);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(m_brand);
+    side->addWidget(m_rail, 1);
+    m_side->setAutoFillBackground(true);
+    m_side->setBackgroundRole(QPalette::Base);
+
+    m_divider->setFrameShape(QFrame::VLine);
+    m_divider->setFrameShadow(QFrame::Plain);
+    m_divider->setForegroundRole(QPalette::Mid);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_side);
+    row->addWidget(m_divider);
+    content->setParent(this);
+    row->addWidget(content, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(row, 1);
+    layout->addWidget(m_bar);
+
+    addDestinations(m_rail);
+    addDestinations(m_bar);
+    connect(&m_router, &Router::moved, this, &AppShell::followRouter);
+    followRouter();
+    arrange(width());
+}
+
+void AppShell::addDestinations(NavigationDestinations *navigation)
+{
+    for (const Destination &destination : kDestinations)
+        navigation->addDestination(QString::fromLatin1(destination.icon), QString::fromUtf8(destination.label));
+    connect(navigation, &NavigationDestinations::destinationActivated, this, &AppShell::go);
+}
+
+void AppShell::go(int index)
+{
+    // Choosing the destination shown again brings it back to its first page.
+    m_router.switchDestination(index, index == m_router.destination());
+}
+
+void AppShell::followRouter()
+{
+    const int index = m_router.destination();
+    if (index < 0)
+        return;
+    m_rail->setCurrentIndex(index);
+    m_bar->setCurrentIndex(index);
+}
+
+void AppShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange(event->size().width());
+}
+
+void AppShell::arrange(int width)
+{
+    const bool wide = width >= kRailWidth;
+    m_side->setVisible(wide);
+    m_divider->setVisible(wide);
+    m_bar->setVisible(!wide);
+    if (wide)
+        m_rail->setExtended(width >= kExtendedRailWidth);
+    // Message bars float clear of the bottom bar.
+    window()->setProperty("mirvoBottomInset", wide ? 0 : m_bar->sizeHint().height());
+}
+
+} // namespace mirvo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace mirvo {
+
+class NavigationBar;
+class NavigationDestinations;
+class NavigationRail;
+class Router;
+
+// The frame of the signed-in window: the current destination's content with the navigation
+// between the five destinations, a rail at the left from 800 units of width (with labels
+// from 1100), a bar at the bottom below 800. The content widget stays the same across every
+// change of layout, so no screen loses its state when the window is resized.
+class AppShell : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kRailWidth = 800;
+    static constexpr int kExtendedRailWidth = 1100;
+
+    // Takes ownership of content, which shows the current destination.
+    AppShell(Router &router, QWidget *content, QWidget *parent = nullptr);
+
+    NavigationRail *rail() const { return m_rail; }
+    NavigationBar *bar() const { return m_bar; }
+    QWidget *content() const { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void addDestinations(NavigationDestinations *navigation);
+    void go(int index);
+    void followRouter();
+    void arrange(int width);
+
+    Router &m_router;
+    QWidget *m_content;
+    QWidget *m_side;
+    QLabel *m_brand;
+    NavigationRail *m_rail;
+    QFrame *m_divider;
+    NavigationBar *m_bar;
+};
+
+} // namespace mirvo

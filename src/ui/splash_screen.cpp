@@ -1,0 +1,16 @@
+#include "splash_screen.h"
+
+#include "platform/widgets/progress_ring.h"
+
+#include <QGridLayout>
+
+namespace mirvo {
+
+SplashScreen::SplashScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new ProgressRing, 0, 0, Qt::AlignCenter);
+}
+
+} // namespace mirvo

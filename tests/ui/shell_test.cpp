@@ -1,0 +1,138 @@
+#include "app_fixture.h"
+
+#include "platform/widgets/navigation.h"
+#include "platform/widgets/navigation_item.h"
+#include "ui/placeholder_screen.h"
+#include "ui/shell.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+using namespace mirvo;
+using namespace mirvo::test;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    static AppShell *shellOf(AppFixture &app) { return app.window->view()->shell(); }
+
+    static void choose(AppFixture &app, int index)
+    {
+        AppShell *shell = shellOf(app);
+        NavigationDestinations *navigation = shell->rail()->isVisible()
+            ? static_cast<NavigationDestinations *>(shell->rail())
+            : shell->bar();
+        navigation->item(index)->click();
+    }
+
+private slots:
+    void resizingKeepsTheDestinationAndItsPages()
+    {
+        AppFixture app(true, 1200);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        app.router().go(QStringLiteral("/settings/categories"));
+        QPointer<QWidget> categories = app.page();
+        choose(app, 1);
+        QPointer<QWidget> transactions = app.page();
+        QVERIFY(categories && transactions);
+
+        struct Step {
+            int width;
+            bool rail;
+            bool extended;
+        };
+        for (const Step step : {Step{1200, true, true}, Step{900, true, false}, Step{500, false, false},
+                                Step{1100, true, true}, Step{799, false, false}, Step{800, true, false}}) {
+            app.window->resize(step.width, 800);
+            QApplication::processEvents();
+            AppShell *shell = shellOf(app);
+            QCOMPARE(shell->rail()->isVisible(), step.rail);
+            QCOMPARE(shell->bar()->isVisible(), !step.rail);
+            if (step.rail)
+                QCOMPARE(shell->rail()->isExtended(), step.extended);
+            QCOMPARE(app.router().location(), QStringLiteral("/transactions"));
+            QCOMPARE(app.page(), transactions.data());
+            QVERIFY(categories);
+        }
+        QCOMPARE(shellOf(app)->rail()->currentIndex(), 1);
+        QCOMPARE(shellOf(app)->bar()->currentIndex(), 1);
+    }
+
+    void reselectingSettingsReturnsToItsFirstPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addRow("rail") << 1200;
+        QTest::addRow("bottom bar") << 500;
+    }
+    void reselectingSettingsReturnsToItsFirstPage()
+    {
+        QFETCH(int, width);
+        AppFixture app(true, width);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        app.router().go(QStringLiteral("/settings"));
+        QPointer<QWidget> settings = app.page();
+        app.router().go(QStringLiteral("/settings/categories"));
+        QPointer<QWidget> categories = app.page();
+
+        // Away and back again: the categories page as it was left.
+        choose(app, 0);
+        choose(app, 4);
+        QCOMPARE(app.router().location(), QStringLiteral("/settings/categories"));
+        QCOMPARE(app.page(), categories.data());
+
+        choose(app, 4);
+        QCOMPARE(app.router().location(), QStringLiteral("/settings"));
+        QCOMPARE(app.page(), settings.data());
+        QTRY_VERIFY(!categories);
+    }
+
+    void destinationsShowTheirTitles_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("title");
+        QTest::addRow("overview") << 0 << "/" << "Σύνοψη";
+        QTest::addRow("transactions") << 1 << "/transactions" << "Κινήσεις";
+        QTest::addRow("subscriptions") << 2 << "/subscriptions" << "Συνδρομές";
+        QTest::addRow("accounts") << 3 << "/accounts" << "Λογαριασμοί";
+        QTest::addRow("settings") << 4 << "/settings" << "Ρυθμίσεις";
+    }
+    void destinationsShowTheirTitles()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, location);
+        QFETCH(QString, title);
+        AppFixture app(true);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        choose(app, index);
+        QCOMPARE(app.router().location(), location);
+        QCOMPARE(shellOf(app)->rail()->item(index)->text(), title);
+        auto *page = app.pageAs<PlaceholderScreen>();
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+    }
+
+    void signingOutFromSettingsLandsOnLoginAndBackOnTheDashboard()
+    {
+        AppFixture app(true);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        app.server.on("POST", "/api/v1/auth/logout", Reply::data(Json::object()));
+        app.router().go(QStringLiteral("/settings/categories"));
+        QPointer<QWidget> categories = app.page();
+        app.router().go(QStringLiteral("/settings"));
+        app.router().go(QStringLiteral("/settings/categories"));
+        runTask(app.container->auth().logout());
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/login")));
+        QTRY_VERIFY(!categories);
+        QCOMPARE(app.server.count("POST", "/api/v1/auth/logout"), 1);
+
+        app.server.on("POST", "/api/v1/auth/login", Reply::data(tokenJson()));
+        runTask(app.container->auth().login(QStringLiteral("maria@example.gr"), QStringLiteral("password-1234")));
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        QCOMPARE(app.router().stack(4), QStringList{"/settings"});
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
