@@ -197,6 +197,22 @@ private slots:
         }
     }
 
+    void formSheetFollowsItsContent()
+    {
+        auto host = window(800, 700);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->addWidget(new TextField(QStringLiteral("Πρώτο")));
+        auto *extra = new TextField(QStringLiteral("Σε λογαριασμό"));
+        extra->hide();
+        layout->addWidget(extra);
+        auto *sheet = new FormSheet(host.get(), QStringLiteral("Φόρμα"), content);
+        sheet->open();
+        const int before = sheet->panel()->height();
+        extra->show();
+        QTRY_VERIFY(sheet->panel()->height() > before);
+    }
+
     void escapeDismissesAndTabStaysInside()
     {
         auto host = window(800);

@@ -2,6 +2,7 @@
 
 #include "platform/theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -79,6 +80,16 @@ FormSheet::FormSheet(QWidget *context, const QString &title, QWidget *content)
     scrolledLayout->addStretch();
     m_scroll->setWidget(scrolled);
     panelLayout->addWidget(m_scroll);
+    // Forms show and hide fields as the user chooses (a transfer's second account, say); the
+    // window grows and shrinks with them.
+    scrolled->installEventFilter(this);
+}
+
+bool FormSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && isVisible())
+        relayout();
+    return ModalOverlay::eventFilter(watched, event);
 }
 
 QString FormSheet::title() const { return m_title->text(); }

@@ -26,6 +26,7 @@ public:
 
 protected:
     QSize panelSize(const QSize &available) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int contentHeight(int width) const;
