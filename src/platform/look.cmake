@@ -13,7 +13,7 @@ add_library(mirvo_look STATIC
   ${mirvo_widget_sources}
 )
 target_include_directories(mirvo_look PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(mirvo_look PUBLIC Qt6::Widgets)
+target_link_libraries(mirvo_look PUBLIC Qt6::Widgets PRIVATE PkgConfig::qrencode)
 
 # The desktop portal tells Linux desktops' dark-mode setting; Windows has its own setting.
 find_package(Qt6 QUIET COMPONENTS DBus)

@@ -10,6 +10,7 @@
 #include "platform/widgets/message_bar.h"
 #include "platform/widgets/navigation.h"
 #include "platform/widgets/navigation_item.h"
+#include "platform/widgets/qr_code_view.h"
 #include "platform/widgets/segmented_button.h"
 #include "platform/widgets/switch.h"
 #include "platform/widgets/text_field.h"
@@ -313,6 +314,21 @@ private slots:
         const auto days = picker.findChildren<DayButton *>();
         const auto second = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "2" && day->isCheckable(); });
         QVERIFY(!(*second)->isEnabled());
+    }
+
+    void qrCodeHasItsFinderPatterns()
+    {
+        QrCodeView code;
+        code.setText(QStringLiteral("otpauth://totp/Mirvo:ana@example.org?secret=JBSWY3DPEHPK3PXP&issuer=Mirvo"));
+        const int n = code.moduleCount();
+        QVERIFY(n >= 21 && (n - 21) % 4 == 0);
+        // Each of the three corner squares: dark at its corner, a light ring just inside.
+        for (const QPoint corner : {QPoint(0, 0), QPoint(n - 7, 0), QPoint(0, n - 7)}) {
+            QVERIFY(code.isDark(corner.x(), corner.y()));
+            QVERIFY(!code.isDark(corner.x() + 1, corner.y() + 1));
+            QVERIFY(code.isDark(corner.x() + 3, corner.y() + 3));
+        }
+        QCOMPARE(code.sizeHint(), QSize(200, 200));
     }
 
     void messageBarReplacesThePreviousOne()

@@ -15,6 +15,7 @@
 #include "platform/widgets/switch.h"
 #include "platform/widgets/icon_button.h"
 #include "platform/widgets/progress_ring.h"
+#include "platform/widgets/qr_code_view.h"
 #include "platform/widgets/text_field.h"
 
 #include <QHBoxLayout>
@@ -231,7 +232,10 @@ QWidget *cardsAndMessages()
     progressLayout->addWidget(new ProgressRing);
     progressLayout->addStretch();
     addSection(p, QStringLiteral("Φόρτωση"), progress);
-    static_cast<QVBoxLayout *>(p->layout())->addSpacing(160);
+    auto *qr = new QrCodeView;
+    qr->setText(QStringLiteral("otpauth://totp/Mirvo:ana@example.org?secret=JBSWY3DPEHPK3PXP&issuer=Mirvo"));
+    addSection(p, QStringLiteral("Κωδικός QR"), qr);
+    static_cast<QVBoxLayout *>(p->layout())->addSpacing(120);
     QTimer::singleShot(0, p, [p] {
         MessageBar::show(p, QStringLiteral("Η συναλλαγή αποθηκεύτηκε."));
     });
