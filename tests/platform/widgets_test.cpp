@@ -11,6 +11,7 @@
 #include "platform/widgets/navigation.h"
 #include "platform/widgets/navigation_item.h"
 #include "platform/widgets/qr_code_view.h"
+#include "platform/widgets/refresh_scroll_area.h"
 #include "platform/widgets/segmented_button.h"
 #include "platform/widgets/switch.h"
 #include "platform/widgets/text_field.h"
@@ -314,6 +315,28 @@ private slots:
         const auto days = picker.findChildren<DayButton *>();
         const auto second = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "2" && day->isCheckable(); });
         QVERIFY(!(*second)->isEnabled());
+    }
+
+    void pullingPastTheTopRequestsARefresh()
+    {
+        RefreshScrollArea area;
+        auto *content = new QWidget;
+        content->setMinimumHeight(2000);
+        area.setWidget(content);
+        area.resize(300, 400);
+        area.show();
+        QSignalSpy refreshes(&area, &RefreshScrollArea::refreshRequested);
+        const auto wheel = [&area](int pixels) {
+            QWheelEvent event(QPointF(150, 200), area.mapToGlobal(QPointF(150, 200)), QPoint(0, pixels), QPoint(0, pixels * 4),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area.viewport(), &event);
+        };
+        wheel(30);
+        QCOMPARE(refreshes.count(), 0);
+        wheel(60);
+        QCOMPARE(refreshes.count(), 1);
+        QTest::keyClick(&area, Qt::Key_F5);
+        QCOMPARE(refreshes.count(), 2);
     }
 
     void qrCodeHasItsFinderPatterns()
