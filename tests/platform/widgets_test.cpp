@@ -225,10 +225,12 @@ private slots:
         auto *second = new TextField(QStringLiteral("Δεύτερο"));
         layout->addWidget(first);
         layout->addWidget(second);
+        outside->show();
+        QApplication::setActiveWindow(host.get());
+        outside->setFocus();
         auto *sheet = new FormSheet(host.get(), QStringLiteral("Φόρμα"), content);
         QSignalSpy finished(sheet, &ModalOverlay::finished);
         sheet->open();
-        QApplication::setActiveWindow(host.get());
         QVERIFY(first->lineEdit()->hasFocus());
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -238,6 +240,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
         QVERIFY(!finished.first().at(0).isValid());
+        QVERIFY(outside->hasFocus());
     }
 
     void enterPressesTheFormsFilledButton()

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -71,6 +72,7 @@ ModalOverlay::~ModalOverlay()
 
 void ModalOverlay::open()
 {
+    m_previousFocus = QApplication::focusWidget();
     setGeometry(parentWidget()->rect());
     relayout();
     show();
@@ -101,8 +103,11 @@ void ModalOverlay::finish(const QVariant &result)
     m_finished = true;
     QPointer<ModalOverlay> self(this);
     emit finished(result);
-    if (self)
-        close();
+    if (!self)
+        return;
+    close();
+    if (m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
 }
 
 ModalOverlay *ModalOverlay::containing(const QWidget *widget)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -59,6 +60,7 @@ private:
     QWidget *m_panel;
     Placement m_placement;
     Button *m_defaultButton = nullptr;
+    QPointer<QWidget> m_previousFocus;  // gets the focus back when the overlay closes
     bool m_finished = false;
 };
 

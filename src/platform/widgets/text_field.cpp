@@ -150,10 +150,10 @@ void TextField::setErrorText(const QString &error)
 {
     if (error == m_error)
         return;
-    const bool lineChanges = hasSupportingLine() != (!error.isEmpty() || !m_helper.isEmpty() || m_edit->maxLength() < 32767);
+    const bool hadLine = hasSupportingLine();
     m_error = error;
     m_edit->setAccessibleDescription(error);
-    if (lineChanges)
+    if (hadLine != hasSupportingLine())
         updateGeometry();
     update();
 }
