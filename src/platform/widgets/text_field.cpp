@@ -132,7 +132,11 @@ IconButton *TextField::addTrailingButton(const QString &iconName, const QString 
 
 void TextField::removeTrailingButtons()
 {
-    qDeleteAll(m_trailing);
+    // Later, not now: the caller may be one of these buttons' own click handlers.
+    for (IconButton *button : std::as_const(m_trailing)) {
+        button->hide();
+        button->deleteLater();
+    }
     m_trailing.clear();
     m_eye = nullptr;
     m_clear = nullptr;
