@@ -16,16 +16,14 @@ constexpr int kActionsWidth = 420;
 PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_title(new QLabel(title, this))
-    , m_titleBar(new QVBoxLayout)
+    , m_titleBar(new QHBoxLayout)
     , m_actions(new QVBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 16);
-    auto *bar = new QHBoxLayout;
-    bar->addLayout(m_titleBar);
     m_title->setFont(Theme::font(TextStyle::titleLarge));
-    bar->addWidget(m_title, 1);
-    layout->addLayout(bar);
+    m_titleBar->addWidget(m_title, 1);
+    layout->addLayout(m_titleBar);
     layout->addStretch(1);
 
     auto *note = new QLabel(tr("Η οθόνη ετοιμάζεται."), this);
@@ -48,7 +46,7 @@ void PlaceholderScreen::setBackAction(std::function<void()> back)
 {
     auto *button = new IconButton(QStringLiteral("arrow_back"), tr("Πίσω"), this);
     connect(button, &IconButton::clicked, this, std::move(back));
-    m_titleBar->addWidget(button);
+    m_titleBar->insertWidget(0, button);
 }
 
 void PlaceholderScreen::addAction(QWidget *action) { m_actions->addWidget(action); }

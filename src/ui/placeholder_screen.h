@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace mirvo {
@@ -24,7 +25,7 @@ public:
 
 private:
     QLabel *m_title;
-    QVBoxLayout *m_titleBar;
+    QHBoxLayout *m_titleBar;
     QVBoxLayout *m_actions;
 };
 

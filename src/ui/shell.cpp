@@ -122,8 +122,26 @@ void AppShell::arrange(int width)
     m_bar->setVisible(!wide);
     if (wide)
         m_rail->setExtended(width >= kExtendedRailWidth);
-    // Message bars float clear of the bottom bar.
-    window()->setProperty("mirvoBottomInset", wide ? 0 : m_bar->sizeHint().height());
+    keepMessagesClearOfTheBar();
+}
+
+void AppShell::keepMessagesClearOfTheBar()
+{
+    if (window() != this)
+        window()->setProperty("mirvoBottomInset", isVisible() && m_bar->isVisible() ? m_bar->sizeHint().height() : 0);
+}
+
+void AppShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepMessagesClearOfTheBar();
+}
+
+void AppShell::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The pages shown instead of the shell have no bar to keep clear of.
+    keepMessagesClearOfTheBar();
 }
 
 } // namespace mirvo

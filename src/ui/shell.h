@@ -32,12 +32,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void addDestinations(NavigationDestinations *navigation);
     void go(int index);
     void followRouter();
     void arrange(int width);
+    // Message bars float above the bottom bar, never over it.
+    void keepMessagesClearOfTheBar();
 
     Router &m_router;
     QWidget *m_content;

@@ -115,8 +115,10 @@ private slots:
 
     void signingOutFromSettingsLandsOnLoginAndBackOnTheDashboard()
     {
-        AppFixture app(true);
+        AppFixture app(true, 500);
         QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        // Message bars keep clear of the bottom bar only while there is one.
+        QVERIFY(app.window->property("mirvoBottomInset").toInt() > 0);
         app.server.on("POST", "/api/v1/auth/logout", Reply::data(Json::object()));
         app.router().go(QStringLiteral("/settings/categories"));
         QPointer<QWidget> categories = app.page();
@@ -126,6 +128,7 @@ private slots:
         QTRY_VERIFY(app.settledAt(QStringLiteral("/login")));
         QTRY_VERIFY(!categories);
         QCOMPARE(app.server.count("POST", "/api/v1/auth/logout"), 1);
+        QCOMPARE(app.window->property("mirvoBottomInset").toInt(), 0);
 
         app.server.on("POST", "/api/v1/auth/login", Reply::data(tokenJson()));
         runTask(app.container->auth().login(QStringLiteral("maria@example.gr"), QStringLiteral("password-1234")));
