@@ -1,6 +1,4 @@
 # The look: colour scheme, theme, icons and the widget kit.
-file(GLOB mirvo_widget_sources CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.h)
 add_library(mirvo_look STATIC
   hct.cpp hct.h
   tonal_palette.cpp tonal_palette.h
@@ -10,7 +8,29 @@ add_library(mirvo_look STATIC
   theme.cpp theme.h
   toolkit_texts.cpp toolkit_texts.h
   icons.cpp icons.h
-  ${mirvo_widget_sources}
+  widgets/button.cpp widgets/button.h
+  widgets/card.cpp widgets/card.h
+  widgets/choice_chip.cpp widgets/choice_chip.h
+  widgets/confirm_dialog.cpp widgets/confirm_dialog.h
+  widgets/date_picker.cpp widgets/date_picker.h
+  widgets/date_picker_dialog.cpp widgets/date_picker_dialog.h
+  widgets/day_button.cpp widgets/day_button.h
+  widgets/divider.cpp widgets/divider.h
+  widgets/dropdown_field.cpp widgets/dropdown_field.h
+  widgets/flow_layout.cpp widgets/flow_layout.h
+  widgets/form_sheet.cpp widgets/form_sheet.h
+  widgets/icon_button.cpp widgets/icon_button.h
+  widgets/message_bar.cpp widgets/message_bar.h
+  widgets/modal_overlay.cpp widgets/modal_overlay.h
+  widgets/navigation.cpp widgets/navigation.h
+  widgets/navigation_item.cpp widgets/navigation_item.h
+  widgets/paint_helpers.cpp widgets/paint_helpers.h
+  widgets/progress_ring.cpp widgets/progress_ring.h
+  widgets/qr_code_view.cpp widgets/qr_code_view.h
+  widgets/refresh_scroll_area.cpp widgets/refresh_scroll_area.h
+  widgets/segmented_button.cpp widgets/segmented_button.h
+  widgets/switch.cpp widgets/switch.h
+  widgets/text_field.cpp widgets/text_field.h
 )
 target_include_directories(mirvo_look PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(mirvo_look PUBLIC Qt6::Widgets PRIVATE PkgConfig::qrencode)

@@ -6,6 +6,7 @@
 #include "platform/widgets/choice_chip.h"
 #include "platform/widgets/confirm_dialog.h"
 #include "platform/widgets/date_picker_dialog.h"
+#include "platform/widgets/divider.h"
 #include "platform/widgets/dropdown_field.h"
 #include "platform/widgets/flow_layout.h"
 #include "platform/widgets/form_sheet.h"
@@ -225,6 +226,10 @@ QWidget *cardsAndMessages()
     title->setFont(Theme::font(TextStyle::titleMedium));
     cardLayout->addWidget(title);
     cardLayout->addWidget(new QLabel(QStringLiteral("Τράπεζα · 1.234,56 €")));
+    cardLayout->addSpacing(8);
+    cardLayout->addWidget(new Divider);
+    cardLayout->addSpacing(8);
+    cardLayout->addWidget(new QLabel(QStringLiteral("Τελευταία κίνηση: 5 Μαρτίου 2026")));
     addSection(p, QStringLiteral("Κάρτα"), card);
     auto *progress = new QWidget;
     auto *progressLayout = new QHBoxLayout(progress);

@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     for (gallery::Scene &scene : gallery::elementScenes())
         scenes.push_back(std::move(scene));
     for (const gallery::Scene &scene : scenes) {
-        for (const int width : {400, 1200}) {
+        for (const int width : {400, 600, 1200}) {
             for (const bool dark : {false, true}) {
                 if (!render(scene, width, dark, folder)) {
                     err << "could not write " << scene.name << "\n";
