@@ -17,8 +17,10 @@ add_library(mirvo_look STATIC
   widgets/day_button.cpp widgets/day_button.h
   widgets/divider.cpp widgets/divider.h
   widgets/dropdown_field.cpp widgets/dropdown_field.h
+  widgets/floating_action_button.cpp widgets/floating_action_button.h
   widgets/flow_layout.cpp widgets/flow_layout.h
   widgets/form_sheet.cpp widgets/form_sheet.h
+  widgets/icon_badge.cpp widgets/icon_badge.h
   widgets/icon_button.cpp widgets/icon_button.h
   widgets/message_bar.cpp widgets/message_bar.h
   widgets/modal_overlay.cpp widgets/modal_overlay.h

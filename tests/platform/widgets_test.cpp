@@ -5,6 +5,7 @@
 #include "platform/widgets/date_picker.h"
 #include "platform/widgets/day_button.h"
 #include "platform/widgets/dropdown_field.h"
+#include "platform/widgets/floating_action_button.h"
 #include "platform/widgets/form_sheet.h"
 #include "platform/widgets/icon_button.h"
 #include "platform/widgets/message_bar.h"
@@ -340,6 +341,17 @@ private slots:
         QCOMPARE(refreshes.count(), 1);
         QTest::keyClick(&area, Qt::Key_F5);
         QCOMPARE(refreshes.count(), 2);
+    }
+
+    void floatingButtonStaysAboveTheNavigationBar()
+    {
+        auto host = window(400, 600);
+        host->setProperty("mirvoBottomInset", 80);
+        auto *add = new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Νέα συναλλαγή"), host.get());
+        QCOMPARE(accessible(add)->text(QAccessible::Name), QStringLiteral("Νέα συναλλαγή"));
+        QVERIFY(add->geometry().bottom() < 600 - 80);
+        host->resize(900, 700);
+        QTRY_VERIFY(add->geometry().right() > 850);
     }
 
     void qrCodeHasItsFinderPatterns()

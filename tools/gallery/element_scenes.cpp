@@ -3,9 +3,10 @@
 #include "core/api.h"
 #include "core/format.h"
 #include "platform/colors.h"
-#include "platform/icons.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/floating_action_button.h"
 #include "platform/widgets/flow_layout.h"
+#include "platform/widgets/icon_badge.h"
 #include "ui/shared_elements.h"
 
 #include <QGridLayout>
@@ -111,18 +112,13 @@ QWidget *lookups()
     for (int i = 0; i < names.size(); ++i) {
         const QString icon = iconFor(names[i]);
         const QColor color = colorOf(palette[i % palette.size()]);
-        auto *badge = new QLabel(icons::glyph(icon));
-        badge->setFixedSize(40, 40);
-        badge->setFont(icons::font(22));
-        badge->setAlignment(Qt::AlignCenter);
+        auto *badge = new IconBadge(icon, color);
         badge->setToolTip(names[i]);
-        QColor tint = color;
-        tint.setAlphaF(0.18);
-        badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 20px;")
-                                 .arg(color.name(), tint.name(QColor::HexArgb)));
         flow->addWidget(badge);
     }
     addSection(p, QStringLiteral("iconFor και colorOf"), icons);
+    new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Νέα συναλλαγή"), p);
+    static_cast<QVBoxLayout *>(p->layout())->addSpacing(72);
     return p;
 }
 
