@@ -121,7 +121,7 @@ std::optional<DemoCredentials> createDemoUser(Database &db, const ServerOptions 
         if (m % 3 == 1)
             book.add("expense", dayOf(y, m, 20), random.between(2500, 4200), bank,
                      "Λογαριασμοί ρεύματος, νερού, τηλεφώνου", "regular", "Νερό");
-        for (int day : {6, 16}) {
+        for (int day : {6, 16, 26}) {
             book.add("transfer", dayOf(y, m, day), 10000, bank, "", nullptr, "Ανάληψη", cash);
         }
         const int shops = static_cast<int>(random.between(6, 9));
@@ -157,7 +157,7 @@ std::optional<DemoCredentials> createDemoUser(Database &db, const ServerOptions 
             book.add("income", dayOf(y, m, 20), 40000, bank, "Μισθός", nullptr, "Δώρο Πάσχα");
         if (m == 12)
             book.add("income", dayOf(y, m, 21), 165000, bank, "Μισθός", nullptr, "Δώρο Χριστουγέννων");
-        book.add("transfer", dayOf(y, m, 25), random.between(30000, 45000), bank, "", nullptr, "Εξόφληση κάρτας", card);
+        book.add("transfer", dayOf(y, m, 25), random.between(58000, 68000), bank, "", nullptr, "Εξόφληση κάρτας", card);
     }
     transaction.commit();
     bookDueCharges(db, userId, formatDate(today));

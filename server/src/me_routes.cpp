@@ -94,9 +94,9 @@ Json deleteMe(Call &call)
 void registerMeRoutes(Router &router)
 {
     router.signedIn(Method::Get, "/api/v1/me", me);
-    router.signedIn(Method::Delete, "/api/v1/me", deleteMe);
-    router.signedIn(Method::Post, "/api/v1/me/password", changePassword);
-    router.signedIn(Method::Post, "/api/v1/me/email", changeEmail);
+    router.signedIn(Method::Delete, "/api/v1/me", deleteMe, "reauth");
+    router.signedIn(Method::Post, "/api/v1/me/password", changePassword, "reauth");
+    router.signedIn(Method::Post, "/api/v1/me/email", changeEmail, "reauth");
     router.signedIn(Method::Get, "/api/v1/me/sessions", sessions);
     router.signedIn(Method::Delete, R"(/api/v1/me/sessions/([^/]+))", revoke);
     router.signedIn(Method::Get, "/api/v1/me/audit", audit);

@@ -111,10 +111,10 @@ Json regenerate(Call &call)
 
 void registerMfaRoutes(Router &router)
 {
-    router.signedIn(Method::Post, "/api/v1/me/mfa/setup", setup);
-    router.signedIn(Method::Post, "/api/v1/me/mfa/enable", enable);
-    router.signedIn(Method::Post, "/api/v1/me/mfa/disable", disable);
-    router.signedIn(Method::Post, "/api/v1/me/mfa/recovery-codes", regenerate);
+    router.signedIn(Method::Post, "/api/v1/me/mfa/setup", setup, "mfa");
+    router.signedIn(Method::Post, "/api/v1/me/mfa/enable", enable, "mfa");
+    router.signedIn(Method::Post, "/api/v1/me/mfa/disable", disable, "mfa");
+    router.signedIn(Method::Post, "/api/v1/me/mfa/recovery-codes", regenerate, "mfa");
 }
 
 } // namespace mirvo::server

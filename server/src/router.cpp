@@ -114,9 +114,10 @@ void Router::open(Method method, const std::string &pattern, Handler handler, st
     });
 }
 
-void Router::signedIn(Method method, const std::string &pattern, Handler handler)
+void Router::signedIn(Method method, const std::string &pattern, Handler handler, std::string rateBucket)
 {
-    add(method, pattern, [handler = std::move(handler)](Call &call) {
+    add(method, pattern, [handler = std::move(handler), rateBucket](Call &call) {
+        checkRate(call, rateBucket);
         const std::string header = call.request.get_header_value("Authorization");
         constexpr std::string_view kScheme = "Bearer ";
         std::optional<Signed> session;

@@ -63,7 +63,7 @@ public:
     // A route without a token; a non-empty `rateBucket` limits requests per client address.
     void open(Method method, const std::string &pattern, Handler handler, std::string rateBucket = {});
     // A route that needs a live access token; refused with 401 "TOKEN_INVALID" otherwise.
-    void signedIn(Method method, const std::string &pattern, Handler handler);
+    void signedIn(Method method, const std::string &pattern, Handler handler, std::string rateBucket = {});
     // A route that writes its own (HTML) answer.
     void page(Method method, const std::string &pattern, PageHandler handler, std::string rateBucket = {});
 

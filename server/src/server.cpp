@@ -58,6 +58,12 @@ Server::Server(ServerOptions options)
     const int threads = m_options.threads;
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     m_http->set_payload_max_length(kMaxBodyBytes);
+    // Without SO_REUSEPORT, which the library sets by default, a second server on a port in use
+    // fails to bind instead of silently sharing the port.
+    m_http->set_socket_options([](auto socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&yes), sizeof yes);
+    });
     m_http->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
