@@ -3,7 +3,6 @@
 #include "platform/theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QWidget>
 
 #include <cmath>

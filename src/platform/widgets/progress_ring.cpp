@@ -3,7 +3,6 @@
 #include "paint_helpers.h"
 #include "platform/theme.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <QVariantAnimation>
 
