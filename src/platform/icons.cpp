@@ -1,6 +1,7 @@
 #include "icons.h"
 
 #include "theme.h"
+#include "woff.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -19,7 +20,10 @@ struct FontFamilies {
 
 QString loadFamily(const QString &resource)
 {
-    const int id = QFontDatabase::addApplicationFont(resource);
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("icon font %s missing from the resources", qPrintable(resource));
+    const int id = QFontDatabase::addApplicationFontFromData(sfntFromWoff(file.readAll()));
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty())
         qFatal("icon font %s could not be loaded", qPrintable(resource));
@@ -28,8 +32,8 @@ QString loadFamily(const QString &resource)
 
 const FontFamilies &families()
 {
-    static const FontFamilies loaded{loadFamily(QStringLiteral(":/mirvo/icons/material-icons-outlined.woff2")),
-                                     loadFamily(QStringLiteral(":/mirvo/icons/material-icons.woff2"))};
+    static const FontFamilies loaded{loadFamily(QStringLiteral(":/mirvo/icons/material-icons-outlined.woff")),
+                                     loadFamily(QStringLiteral(":/mirvo/icons/material-icons.woff"))};
     return loaded;
 }
 

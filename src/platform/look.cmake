@@ -8,6 +8,7 @@ add_library(mirvo_look STATIC
   theme.cpp theme.h
   toolkit_texts.cpp toolkit_texts.h
   icons.cpp icons.h
+  woff.cpp woff.h
   widgets/button.cpp widgets/button.h
   widgets/card.cpp widgets/card.h
   widgets/choice_chip.cpp widgets/choice_chip.h
@@ -48,19 +49,19 @@ endif()
 # The icon fonts (outlined for every icon, regular for the selected navigation destination)
 # and their codepoints, from the pinned npm package that scripts/bootstrap unpacks.
 set(mirvo_icons_dir ${PROJECT_SOURCE_DIR}/third_party/material-icons/package)
-if(NOT EXISTS ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2)
+if(NOT EXISTS ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff)
   message(FATAL_ERROR "Icon font missing: run scripts/bootstrap")
 endif()
 set_source_files_properties(
-  ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2 PROPERTIES QT_RESOURCE_ALIAS material-icons-outlined.woff2)
+  ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff PROPERTIES QT_RESOURCE_ALIAS material-icons-outlined.woff)
 set_source_files_properties(
-  ${mirvo_icons_dir}/iconfont/material-icons.woff2 PROPERTIES QT_RESOURCE_ALIAS material-icons.woff2)
+  ${mirvo_icons_dir}/iconfont/material-icons.woff PROPERTIES QT_RESOURCE_ALIAS material-icons.woff)
 set_source_files_properties(
   ${mirvo_icons_dir}/css/_codepoints.scss PROPERTIES QT_RESOURCE_ALIAS codepoints.scss)
 qt_add_resources(mirvo_look mirvo_icons
   PREFIX /mirvo/icons
   FILES
-    ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff2
-    ${mirvo_icons_dir}/iconfont/material-icons.woff2
+    ${mirvo_icons_dir}/iconfont/material-icons-outlined.woff
+    ${mirvo_icons_dir}/iconfont/material-icons.woff
     ${mirvo_icons_dir}/css/_codepoints.scss
 )

@@ -1,7 +1,9 @@
 #include "platform/icons.h"
 #include "platform/theme.h"
+#include "platform/woff.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QSignalSpy>
 #include <QtTest>
@@ -96,6 +98,20 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Αντι&γραφή"));
         QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "Select All"), QStringLiteral("Επιλογή όλων"));
         QCOMPARE(QCoreApplication::translate("QLineEdit", "Unknown"), QStringLiteral("Unknown"));
+    }
+
+    void woffBecomesAPlainFont()
+    {
+        QFile file(QStringLiteral(":/mirvo/icons/material-icons-outlined.woff"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray woff = file.readAll();
+        const QByteArray sfnt = sfntFromWoff(woff);
+        QCOMPARE(sfnt.left(4), woff.mid(4, 4));  // the font's own flavour, here "OTTO" (CFF outlines)
+        const int id = QFontDatabase::addApplicationFontFromData(sfnt);
+        QVERIFY(id >= 0);
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id).value(0), QStringLiteral("Material Icons Outlined"));
+        QVERIFY(sfntFromWoff(woff.left(100)).isEmpty());
+        QVERIFY(sfntFromWoff(QByteArray("not a font at all, not a font at all, not a font")).isEmpty());
     }
 
     void iconFontsAreLoaded()
