@@ -87,7 +87,9 @@ QSize Button::sizeHint() const
     return {width, height};
 }
 
-QSize Button::minimumSizeHint() const { return sizeHint(); }
+// Narrow windows may squeeze a button below its text's width; the text then ends in an
+// ellipsis instead of pushing the layout wider than the window.
+QSize Button::minimumSizeHint() const { return {qMin(sizeHint().width(), 88), sizeHint().height()}; }
 
 void Button::paintEvent(QPaintEvent *)
 {
