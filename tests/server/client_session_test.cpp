@@ -1,0 +1,118 @@
+// The client's own Api and AuthController against a real mirvo-server process.
+#include "app/container.h"
+#include "platform/secure_store.h"
+#include "support/run_task.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirvo;
+
+namespace {
+
+QString linkToken(const QString &outbox, const QString &path)
+{
+    const QStringList files = QDir(outbox).entryList(QDir::Files, QDir::Name);
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        QFile file(QDir(outbox).filePath(*it));
+        file.open(QIODevice::ReadOnly);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::escape(path) + QStringLiteral("\\?token=([A-Za-z0-9_-]+)"))
+                .match(QString::fromUtf8(file.readAll()));
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+} // namespace
+
+class ClientSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server.setProgram(QStringLiteral(MIRVO_SERVER_BINARY));
+        m_server.setArguments({"--listen", "127.0.0.1:0", "--db", m_dir.filePath("mirvo.db"), "--outbox", m_dir.filePath("outbox")});
+        m_server.start();
+        QVERIFY(m_server.waitForStarted());
+        const QRegularExpression portLine(QStringLiteral("\\(θύρα (\\d+)\\)"));
+        QString output;
+        while (!portLine.match(output).hasMatch() && m_server.waitForReadyRead(10000))
+            output += QString::fromUtf8(m_server.readAllStandardOutput());
+        const auto match = portLine.match(output);
+        QVERIFY2(match.hasMatch(), qPrintable(output));
+        m_port = match.captured(1).toInt();
+    }
+
+    void cleanup()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    void registerConfirmSignInUseAndSignOutEverywhere()
+    {
+        ContainerOptions options;
+        options.secretStore = std::make_unique<MemorySecretStore>();
+        options.clock = std::make_unique<SystemClock>();
+        options.defaultServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+        options.buildNumber = QStringLiteral("1");
+        Container container(std::move(options));
+        AuthController &auth = container.auth();
+        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
+
+        const QString email = QStringLiteral("client@example.org");
+        const QString password = QStringLiteral("a long enough password");
+        QVERIFY(!test::runTask(auth.registerUser(email, password)).isEmpty());
+        try {
+            test::runTask(auth.login(email, password));
+            QFAIL("an unconfirmed address signed in");
+        } catch (const ApiException &error) {
+            QCOMPARE(error.code(), QStringLiteral("EMAIL_NOT_VERIFIED"));
+        }
+
+        const QString token = linkToken(m_dir.filePath("outbox"), QStringLiteral("/verify"));
+        QVERIFY(!token.isEmpty());
+        httplib::Client browser("127.0.0.1", m_port);
+        QCOMPARE(browser.Get("/verify?token=" + token.toStdString())->status, 200);
+
+        try {
+            test::runTask(auth.login(email, QStringLiteral("a wrong password!!")));
+            QFAIL("a wrong password signed in");
+        } catch (const ApiException &error) {
+            QCOMPARE(error.code(), QStringLiteral("BAD_CREDENTIALS"));
+        }
+        QVERIFY(!test::runTask(auth.login(email, password)).has_value());
+        QCOMPARE(auth.state().status, AuthStatus::signedIn);
+        QCOMPARE(auth.state().user->email, email);
+
+        const Json created = test::runTask(container.api()->post(
+            QStringLiteral("/api/v1/accounts"),
+            Json{{"name", "Τράπεζα"}, {"kind", "bank"}, {"openingBalanceCents", 12345}, {"openingBalanceDate", "2020-01-01"}}));
+        QCOMPARE(created["balanceCents"].get<int>(), 12345);
+        const Json accounts = test::runTask(container.api()->get(QStringLiteral("/api/v1/accounts")));
+        QCOMPARE(accounts.size(), size_t(1));
+        const Json sessions = test::runTask(container.api()->get(QStringLiteral("/api/v1/me/sessions")));
+        QCOMPARE(QString::fromStdString(sessions[0]["deviceName"].get<std::string>()), deviceName());
+
+        test::runTask(auth.logoutAll());
+        QCOMPARE(auth.state().status, AuthStatus::signedOut);
+        QVERIFY(!test::runTask(container.tokens().refresh()).has_value());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+};
+
+QTEST_GUILESS_MAIN(ClientSessionTest)
+#include "client_session_test.moc"
