@@ -6,6 +6,7 @@ add_library(mirvo_look STATIC
   colors.h
   system_dark_mode.cpp system_dark_mode.h
   theme.cpp theme.h
+  look_style.cpp look_style.h
   toolkit_texts.cpp toolkit_texts.h
   icons.cpp icons.h
   woff.cpp woff.h

@@ -1,11 +1,11 @@
 #include "theme.h"
 
+#include "look_style.h"
 #include "system_dark_mode.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -60,43 +60,50 @@ QPalette paletteFor(const ColorScheme &s)
 
 QString css(const QColor &color) { return color.name(QColor::HexArgb); }
 
-// Standard widgets that the kit does not replace (scroll bars, drop-downs and their lists,
-// menus, tooltips) drawn to match the kit.
+// Standard widgets that the kit does not replace (scroll bars, drop-down lists, menus,
+// tooltips, progress bars) drawn to match the kit. Colours are named by role in the sheet.
 QString styleSheetFor(const ColorScheme &s)
 {
     QString sheet = QStringLiteral(R"(
-QToolTip { color: %1; background-color: %2; border: none; border-radius: 4px; padding: 4px 8px; }
+QToolTip { color: $inverseOnSurface; background-color: $inverseSurface; border: none; border-radius: 4px;
+           padding: 4px 8px; }
 QScrollArea, QAbstractScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
-QScrollBar::handle:vertical { background: %3; border-radius: 3px; min-height: 32px; }
-QScrollBar::handle:horizontal { background: %3; border-radius: 3px; min-width: 32px; }
-QScrollBar::handle:hover { background: %4; }
+QScrollBar::handle:vertical { background: $outlineVariant; border-radius: 3px; min-height: 32px; }
+QScrollBar::handle:horizontal { background: $outlineVariant; border-radius: 3px; min-width: 32px; }
+QScrollBar::handle:hover { background: $outline; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QComboBox { color: %5; background: transparent; border: 1px solid %4; border-radius: 4px;
-            padding: 0 12px; min-height: 46px; }
-QComboBox:hover { border-color: %5; }
-QComboBox:focus { border: 2px solid %6; padding: 0 11px; }
-QComboBox:disabled { color: %7; border-color: %7; }
-QComboBox::drop-down { border: none; width: 36px; }
-QComboBox QAbstractItemView { color: %5; background: %8; border: none; border-radius: 4px;
-            padding: 4px 0; outline: none; selection-background-color: %9; selection-color: %10; }
+QComboBox QAbstractItemView { color: $onSurface; background: $surfaceContainer; border: none; border-radius: 4px;
+            padding: 4px 0; outline: none; selection-background-color: $secondaryContainer;
+            selection-color: $onSecondaryContainer; }
 QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 12px; }
-QMenu { color: %5; background: %8; border: none; border-radius: 4px; padding: 8px 0; }
-QMenu::item { padding: 8px 24px 8px 16px; }
-QMenu::item:selected { background: %11; }
-QMenu::separator { height: 1px; background: %3; margin: 8px 0; }
-QProgressBar { background: %12; border: none; border-radius: 2px; max-height: 4px; min-height: 4px; }
-QProgressBar::chunk { background: %6; border-radius: 2px; }
+QMenu { color: $onSurface; background: $surfaceContainer; border: none; border-radius: 4px; padding: 8px 0; }
+QMenu::item { padding: 10px 24px 10px 16px; }
+QMenu::item:selected { background: $hover; }
+QMenu::separator { height: 1px; background: $outlineVariant; margin: 8px 0; }
+QProgressBar { background: $secondaryContainer; border: none; border-radius: 2px; max-height: 4px; min-height: 4px; }
+QProgressBar::chunk { background: $primary; border-radius: 2px; }
 QListView, QTreeView, QTableView { background: transparent; border: none; outline: none; }
 )");
-    return sheet.arg(css(s.inverseOnSurface()), css(s.inverseSurface()), css(s.outlineVariant()),
-                     css(s.outline()), css(s.onSurface()), css(s.primary()),
-                     css(withAlpha(s.onSurface(), 0.38)), css(s.surfaceContainer()),
-                     css(s.secondaryContainer()), css(s.onSecondaryContainer()))
-        .arg(css(withAlpha(s.onSurface(), 0.08)), css(s.secondaryContainer()));
+    // Longer names first, so that "$outline" does not eat the start of "$outlineVariant".
+    const std::pair<const char *, QColor> colors[] = {
+        {"$inverseOnSurface", s.inverseOnSurface()},
+        {"$inverseSurface", s.inverseSurface()},
+        {"$outlineVariant", s.outlineVariant()},
+        {"$outline", s.outline()},
+        {"$onSecondaryContainer", s.onSecondaryContainer()},
+        {"$secondaryContainer", s.secondaryContainer()},
+        {"$surfaceContainer", s.surfaceContainer()},
+        {"$onSurface", s.onSurface()},
+        {"$primary", s.primary()},
+        {"$hover", withAlpha(s.onSurface(), 0.08)},
+    };
+    for (const auto &[name, color] : colors)
+        sheet.replace(QLatin1String(name), css(color));
+    return sheet;
 }
 
 } // namespace
@@ -128,7 +135,7 @@ Theme *Theme::install(QApplication &app)
     Q_ASSERT(!g_theme);
     QCoreApplication::installTranslator(new GreekToolkitTexts(&app));
     auto *system = new SystemDarkMode(app);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new LookStyle);
     QApplication::setFont(font(TextStyle::bodyMedium));
     g_theme = new Theme(app);
     g_theme->m_dark = system->prefersDark();
