@@ -121,7 +121,7 @@ const RoleSpec kRoles[] = {
     {R::onTertiaryFixedVariant, P::tertiary, 30, 30, false, on(R::tertiaryFixedDim), on(R::tertiaryFixed), 4.5, {}},
 };
 
-static_assert(std::size(kRoles) == kColorRoleCount, "every role needs a specification");
+static_assert(std::size(kRoles) == kColorRoleCount, "every role needs its tones and contrast");
 
 const RoleSpec &specOf(ColorRole role) { return kRoles[static_cast<int>(role)]; }
 
