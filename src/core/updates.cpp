@@ -34,8 +34,9 @@ LatestRelease LatestRelease::fromJson(const Json &object)
 QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &network, QString serverUrl,
                                                       QString ownBuildNumber, HttpTimeouts timeouts)
 {
-    const HttpResponse response =
-        co_await sendHttp(network, {"GET", serverUrl + QStringLiteral("/downloads/latest.json"), {}, {}, {}}, timeouts);
+    // A named request: GCC 12 destroys a temporary argument of a co_awaited call twice.
+    HttpRequest request{"GET", serverUrl + QStringLiteral("/downloads/latest.json"), {}, {}, {}};
+    const HttpResponse response = co_await sendHttp(network, std::move(request), timeouts);
     if (!response.succeeded() || !response.body.is_object())
         co_return std::nullopt;
     const LatestRelease latest = LatestRelease::fromJson(response.body);

@@ -26,7 +26,7 @@ public:
 class SystemClock final : public Clock {
 public:
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
-    QCoro::Task<> sleep(std::chrono::milliseconds duration) override { return QCoro::sleepFor(duration); }
+    QCoro::Task<> sleep(std::chrono::milliseconds duration) override { co_await QCoro::sleepFor(duration); }
 };
 
 }

@@ -56,6 +56,8 @@ FakeServer::FakeServer()
         else if (!reply.body.is_null())
             response.set_content(reply.body.dump(), reply.contentType);
     };
+    // Workers wait this long on an idle kept-alive connection before they notice a stop.
+    m_server->set_keep_alive_timeout(1);
     const std::string any = ".*";
     m_server->Get(any, handle);
     m_server->Post(any, handle);
