@@ -85,16 +85,32 @@ void Container::onAuthStateChanged(const AuthState &state)
         dropUserData();
 }
 
+DataQueries &Container::queries()
+{
+    if (!m_queries)
+        m_queries = std::make_unique<DataQueries>(*m_clock, [this] { return api(); });
+    return *m_queries;
+}
+
+Repo &Container::repo()
+{
+    if (!m_repo)
+        m_repo = std::make_unique<Repo>([this] { return api(); }, queries());
+    return *m_repo;
+}
+
 void Container::dropUserData()
 {
+    if (m_queries)
+        m_queries->resetAll();
 }
 
 void Container::onServerUrlChanged()
 {
-    if (m_api) {
-        m_api.reset();
-        emit apiRebuilt();
-    }
+    // Requests under way finish on the old client; the next caller gets a new one.
+    m_api.reset();
+    // Data from the old server must not be shown as the new one's.
+    dropUserData();
     if (m_update)
         m_update->reset();
 }

@@ -5,6 +5,8 @@
 #include "core/config.h"
 #include "core/storage.h"
 #include "core/updates.h"
+#include "data/queries.h"
+#include "data/repo.h"
 #include "platform/clock.h"
 #include "platform/query.h"
 #include "platform/router.h"
@@ -48,13 +50,15 @@ public:
     // The session controller; its first use starts restoring the session.
     AuthController &auth();
     AuthListenable &authListenable() { return m_authListenable; }
+    // The cached queries of the signed-in user's data, and the one way to change it.
+    DataQueries &queries();
+    Repo &repo();
     // The window's navigation, created once; the application root installs its table.
     Router &router();
 
 signals:
     // The API client reported that the server no longer accepts the session.
     void signedOutByServer();
-    void apiRebuilt();
 
 private:
     void onServerUrlChanged();
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
     AuthListenable m_authListenable;
     std::unique_ptr<AuthController> m_auth;
+    std::unique_ptr<DataQueries> m_queries;
+    std::unique_ptr<Repo> m_repo;
     std::unique_ptr<Router> m_router;
 };
 

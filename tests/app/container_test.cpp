@@ -1,0 +1,107 @@
+#include "app/container.h"
+
+#include "support/fake_server.h"
+#include "support/run_task.h"
+#include "support/test_clock.h"
+
+#include <QTest>
+
+using namespace mirvo;
+using namespace mirvo::test;
+
+namespace {
+
+std::unique_ptr<Container> makeContainer(const QString &storedServer)
+{
+    auto store = std::make_unique<MemorySecretStore>();
+    runTask(store->write(kServerKey, storedServer));
+    ContainerOptions options;
+    options.secretStore = std::move(store);
+    options.clock = std::make_unique<TestClock>();
+    options.defaultServerUrl = QStringLiteral("https://default.invalid");
+    options.buildNumber = QStringLiteral("10");
+    return std::make_unique<Container>(std::move(options));
+}
+
+Json accountNamed(const std::string &name)
+{
+    return {{"id", name}, {"name", name}, {"kind", "cash"}, {"openingBalanceCents", 0},
+            {"openingBalanceDate", "2026-01-01"}, {"balanceCents", 0}, {"archived", false}};
+}
+
+void serveUser(FakeServer &server, const std::string &email)
+{
+    server.on("POST", "/api/v1/auth/login",
+              Reply::data({{"accessToken", "a-" + email}, {"refreshToken", "r-" + email}, {"accessExpiresIn", 900}}));
+    server.on("GET", "/api/v1/me", Reply::data({{"id", email}, {"email", email}}));
+    server.on("GET", "/api/v1/accounts", Reply::data(Json::array({accountNamed(email)})));
+    server.on("POST", "/api/v1/auth/logout", Reply::data(nullptr));
+}
+
+}
+
+class ContainerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changingTheAddressRebuildsTheClientAndRefetches()
+    {
+        FakeServer first;
+        FakeServer second;
+        Reply release;
+        release.rawBody = R"({"version":"2.0","build":11})";
+        second.on("GET", "/downloads/latest.json", release);
+        auto container = makeContainer(first.url());
+        runTask(container->serverUrl().ready());
+        const auto oldApi = container->api();
+        QCOMPARE(oldApi->baseUrl(), first.url());
+
+        QueryWatch update(container->update(), this, [] {});
+        QTRY_COMPARE(container->update().status(), QueryStatus::Data);
+        QCOMPARE(*container->update().data(), std::nullopt);
+
+        runTask(container->serverUrl().set(second.url()));
+        QCOMPARE(container->api()->baseUrl(), second.url());
+        QVERIFY(container->api() != oldApi);
+        QTRY_VERIFY(container->update().data() && container->update().data()->has_value());
+        QCOMPARE((*container->update().data())->latest.version, "2.0");
+    }
+
+    void nothingOfOneUserIsShownToTheNext()
+    {
+        FakeServer server;
+        serveUser(server, "maria@example.gr");
+        auto container = makeContainer(server.url());
+        auto &auth = container->auth();
+        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
+        runTask(auth.login("maria@example.gr", "pw"));
+
+        auto &accounts = container->queries().accounts;
+        QueryWatch watch(accounts, this, [] {});
+        QTRY_VERIFY(accounts.data());
+        QCOMPARE(accounts.data()->front().name, "maria@example.gr");
+
+        runTask(auth.logout());
+        QCOMPARE(accounts.data(), nullptr);
+        serveUser(server, "nikos@example.gr");
+        runTask(auth.login("nikos@example.gr", "pw"));
+        QTRY_VERIFY(accounts.data());
+        QCOMPARE(accounts.data()->front().name, "nikos@example.gr");
+    }
+
+    void rejectedSessionSignsOutThroughTheClient()
+    {
+        FakeServer server;
+        serveUser(server, "maria@example.gr");
+        auto container = makeContainer(server.url());
+        auto &auth = container->auth();
+        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
+        runTask(auth.login("maria@example.gr", "pw"));
+        server.on("GET", "/api/v1/accounts", Reply::error(401, "SESSION_REVOKED"));
+        QVERIFY_THROWS_EXCEPTION(ApiException, runTask(container->api()->get("/api/v1/accounts")));
+        QCOMPARE(auth.state().status, AuthStatus::signedOut);
+    }
+};
+
+QTEST_GUILESS_MAIN(ContainerTest)
+#include "container_test.moc"
