@@ -50,8 +50,9 @@ int main(int argc, char *argv[])
     Theme::install(app);
     int failures = 0;
     std::vector<gallery::Scene> scenes = gallery::kitScenes();
-    for (gallery::Scene &scene : gallery::elementScenes())
-        scenes.push_back(std::move(scene));
+    for (auto &&group : {gallery::elementScenes(), gallery::authScenes()})
+        for (const gallery::Scene &scene : group)
+            scenes.push_back(scene);
     for (const gallery::Scene &scene : scenes) {
         for (const int width : {400, 600, 1200}) {
             for (const bool dark : {false, true}) {
