@@ -137,9 +137,11 @@ CREATE TABLE IF NOT EXISTS transactions (
   description TEXT NOT NULL DEFAULT '',
   notes TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX IF NOT EXISTS transactions_user_date ON transactions(user_id, date);
-CREATE INDEX IF NOT EXISTS transactions_account ON transactions(account_id, date);
-CREATE INDEX IF NOT EXISTS transactions_to_account ON transactions(to_account_id, date);
+-- Ranges of dates for lists; covering the summary's sums by month, kind and category.
+CREATE INDEX IF NOT EXISTS transactions_user_date ON transactions(user_id, date, type, expense_kind, category_id, amount_cents);
+-- Covering the balance sums, so that they never visit the table rows.
+CREATE INDEX IF NOT EXISTS transactions_account ON transactions(account_id, date, type, amount_cents);
+CREATE INDEX IF NOT EXISTS transactions_to_account ON transactions(to_account_id, date, type, amount_cents);
 CREATE INDEX IF NOT EXISTS transactions_category ON transactions(category_id);
 CREATE INDEX IF NOT EXISTS transactions_subscription ON transactions(subscription_id);
 )sql";
