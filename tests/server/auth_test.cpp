@@ -2,6 +2,7 @@
 
 #include "options.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace mirvo::server;
@@ -235,6 +236,19 @@ private slots:
     {
         TestServer server;
         QCOMPARE(server.get("/downloads/latest.json").status, 404);
+    }
+
+    void releaseFileIsServedWhenGiven()
+    {
+        TestServer server({1000, 60}, [](ServerOptions &options, const QTemporaryDir &dir) {
+            options.releaseFile = dir.filePath("latest.json").toStdString();
+            QFile file(dir.filePath("latest.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"version\":\"1.2.0\",\"build\":57}");
+        });
+        const Reply reply = server.get("/downloads/latest.json");
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body["build"].get<int>(), 57);
     }
 
     void commandLineOptions()

@@ -28,7 +28,7 @@ std::string Reply::errorCode() const
     return {};
 }
 
-TestServer::TestServer(RateLimit rateLimit)
+TestServer::TestServer(RateLimit rateLimit, const std::function<void(ServerOptions &, const QTemporaryDir &)> &adjust)
     : m_now(std::make_shared<std::atomic<std::int64_t>>(kStart))
 {
     ServerOptions options;
@@ -47,6 +47,8 @@ TestServer::TestServer(RateLimit rateLimit)
             --days;
         return formatDate(civilFromDays(days));
     };
+    if (adjust)
+        adjust(options, m_dir);
     m_server = std::make_unique<Server>(options);
     const int port = m_server->start();
     m_client = std::make_unique<httplib::Client>("127.0.0.1", port);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,8 @@ public:
     // Tests start at a fixed instant: 2026-03-15 10:00:00 UTC; "today" is the UTC date.
     static constexpr std::int64_t kStart = 1773568800;
 
-    explicit TestServer(RateLimit rateLimit = {1000, 60});
+    explicit TestServer(RateLimit rateLimit = {1000, 60},
+                        const std::function<void(ServerOptions &, const QTemporaryDir &)> &adjust = {});
     ~TestServer();
 
     Reply get(const std::string &path, const std::string &token = {});
