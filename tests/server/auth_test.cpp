@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mirvo::server;
@@ -249,6 +250,21 @@ private slots:
         const Reply reply = server.get("/downloads/latest.json");
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body["build"].get<int>(), 57);
+    }
+
+    void portInUseAndUnopenableDatabaseAreRefused()
+    {
+        TestServer first;
+        QTemporaryDir dir;
+        ServerOptions options;
+        options.port = first.server().port();
+        options.databasePath = dir.filePath("second.db").toStdString();
+        options.quiet = true;
+        Server second(options);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.bind());
+
+        options.databasePath = dir.filePath("missing/dir/x.db").toStdString();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Server{options});
     }
 
     void commandLineOptions()
