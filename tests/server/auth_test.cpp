@@ -136,6 +136,9 @@ private slots:
         const auto form = client.Get("/reset?token=" + link);
         QCOMPARE(form->status, 200);
         QVERIFY(form->body.find("<form") != std::string::npos);
+        // The page holds the token: it must not leak through referrers or frames.
+        QCOMPARE(form->get_header_value("Referrer-Policy"), std::string("no-referrer"));
+        QVERIFY(form->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'") != std::string::npos);
 
         const httplib::Params mismatch{{"token", link}, {"password", "a brand new password"}, {"confirm", "another one!!"}};
         QCOMPARE(client.Post("/reset", mismatch)->status, 400);
