@@ -1,8 +1,7 @@
 #include "auth/auth.h"
 
-#include "support/fake_server.h"
+#include "support/client_fixture.h"
 #include "support/run_task.h"
-#include "support/test_clock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -28,24 +27,21 @@ Reply tokenAnswer()
 class AuthTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> server;
-    std::unique_ptr<MemorySecretStore> store;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<TokenStore> tokens;
+    std::unique_ptr<ClientFixture> client;
     std::unique_ptr<ServerUrl> serverUrl;
     std::shared_ptr<Api> api;
     std::unique_ptr<AuthListenable> listenable;
     std::unique_ptr<AuthController> auth;
 
-    void storeTokens() { runTask(tokens->save("access", 900, "refresh")); }
+    void storeTokens() { runTask(client->tokens.save("access", 900, "refresh")); }
 
     void start(const QString &url)
     {
-        runTask(store->write(kServerKey, url));
-        serverUrl = std::make_unique<ServerUrl>(*store, "https://default.invalid");
-        api = std::make_shared<Api>(url, *tokens, *clock, [this] { auth->markSignedOut(); });
+        runTask(client->store.write(kServerKey, url));
+        serverUrl = std::make_unique<ServerUrl>(client->store, "https://default.invalid");
+        api = client->makeApi(url, [this] { auth->markSignedOut(); });
         listenable = std::make_unique<AuthListenable>();
-        auth = std::make_unique<AuthController>([this] { return api; }, *tokens, *serverUrl, *listenable);
+        auth = std::make_unique<AuthController>([this] { return api; }, client->tokens, *serverUrl, *listenable);
     }
 
     void waitForDecision()
@@ -56,26 +52,23 @@ class AuthTest : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<FakeServer>();
-        store = std::make_unique<MemorySecretStore>();
-        clock = std::make_unique<TestClock>();
-        tokens = std::make_unique<TokenStore>(*store, *clock);
+        client = std::make_unique<ClientFixture>();
     }
 
     void cleanup()
     {
         auth.reset();
         api.reset();
-        server.reset();
+        client.reset();
     }
 
     void restoreWithoutTokensSignsOutWithoutARequest()
     {
-        start(server->url());
+        start(client->server->url());
         QCOMPARE(auth->state().status, AuthStatus::unknown);
         waitForDecision();
         QCOMPARE(auth->state().status, AuthStatus::signedOut);
-        QVERIFY(server->requests().empty());
+        QVERIFY(client->server->requests().empty());
     }
 
     void restoreDecides_data()
@@ -97,70 +90,70 @@ private slots:
         QFETCH(bool, hasUser);
         QFETCH(bool, tokensKept);
         storeTokens();
-        QString url = server->url();
+        QString url = client->server->url();
         if (answer == "user")
-            server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
+            client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
         else if (answer == "rejected")
-            server->on("GET", "/api/v1/me", Reply::error(401, "SESSION_REVOKED"));
+            client->server->on("GET", "/api/v1/me", Reply::error(401, "SESSION_REVOKED"));
         else if (answer == "malformed")
-            server->on("GET", "/api/v1/me", Reply::data({{"email", "x@y.gr"}}));
+            client->server->on("GET", "/api/v1/me", Reply::data({{"email", "x@y.gr"}}));
         else
-            server.reset();
+            client->server.reset();
         start(url);
         waitForDecision();
         QCOMPARE(int(auth->state().status), status);
         QCOMPARE(auth->state().user.has_value(), hasUser);
-        QCOMPARE(store->values().contains(kRefreshKey), tokensKept);
+        QCOMPARE(client->store.values().contains(kRefreshKey), tokensKept);
     }
 
     void restoreAsksTheStoredServer()
     {
         storeTokens();
-        server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
-        start(server->url());
+        client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
+        start(client->server->url());
         waitForDecision();
         QCOMPARE(auth->state().user->email, "maria@example.gr");
-        QCOMPARE(server->count("GET", "/api/v1/me"), 1);
+        QCOMPARE(client->server->count("GET", "/api/v1/me"), 1);
     }
 
     void loginWithoutSecondFactorSignsIn()
     {
-        start(server->url());
+        start(client->server->url());
         waitForDecision();
-        server->on("POST", "/api/v1/auth/login", tokenAnswer());
-        server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr", "yes")));
+        client->server->on("POST", "/api/v1/auth/login", tokenAnswer());
+        client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr", "yes")));
         QSignalSpy notified(listenable.get(), &AuthListenable::notified);
         QCOMPARE(runTask(auth->login("maria@example.gr", "pw")), std::nullopt);
         QCOMPARE(auth->state().status, AuthStatus::signedIn);
         QCOMPARE(auth->state().user->mfaEnabled, false);
         QCOMPARE(notified.count(), 1);
-        const auto login = server->requests().front();
+        const auto login = client->server->requests().front();
         QCOMPARE(login.json().dump(), Json({{"email", "maria@example.gr"}, {"password", "pw"},
                                             {"deviceName", deviceName().toStdString()}}).dump());
         QCOMPARE(login.header("authorization"), "");
-        QCOMPARE(store->values().value(kAccessKey), "access");
+        QCOMPARE(client->store.values().value(kAccessKey), "access");
     }
 
     void loginAskingForASecondFactorYieldsTheChallenge()
     {
-        start(server->url());
+        start(client->server->url());
         waitForDecision();
-        server->on("POST", "/api/v1/auth/login", Reply::data({{"mfaRequired", true}, {"challenge", "ch-1"}}));
-        server->on("POST", "/api/v1/auth/mfa", tokenAnswer());
-        server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
+        client->server->on("POST", "/api/v1/auth/login", Reply::data({{"mfaRequired", true}, {"challenge", "ch-1"}}));
+        client->server->on("POST", "/api/v1/auth/mfa", tokenAnswer());
+        client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
         QCOMPARE(runTask(auth->login("maria@example.gr", "pw")), QString("ch-1"));
         QCOMPARE(auth->state().status, AuthStatus::signedOut);
-        QVERIFY(!store->values().contains(kAccessKey));
+        QVERIFY(!client->store.values().contains(kAccessKey));
         runTask(auth->completeMfa("ch-1", "123456"));
         QCOMPARE(auth->state().status, AuthStatus::signedIn);
-        QCOMPARE(server->requests().at(1).json().dump(), R"({"challenge":"ch-1","code":"123456"})");
+        QCOMPARE(client->server->requests().at(1).json().dump(), R"({"challenge":"ch-1","code":"123456"})");
     }
 
     void wrongPasswordReachesTheCallerAndKeepsTheState()
     {
-        start(server->url());
+        start(client->server->url());
         waitForDecision();
-        server->on("POST", "/api/v1/auth/login", Reply::error(401, "BAD_CREDENTIALS", "Λάθος στοιχεία."));
+        client->server->on("POST", "/api/v1/auth/login", Reply::error(401, "BAD_CREDENTIALS", "Λάθος στοιχεία."));
         try {
             runTask(auth->login("maria@example.gr", "wrong"));
             QFAIL("the login should fail");
@@ -185,11 +178,11 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, answer);
         QFETCH(QString, expected);
-        start(server->url());
+        start(client->server->url());
         waitForDecision();
         const Reply reply = Reply::data(Json::parse(answer.toStdString()));
-        server->on("POST", "/api/v1/auth/register", reply);
-        server->on("POST", "/api/v1/auth/forgot-password", reply);
+        client->server->on("POST", "/api/v1/auth/register", reply);
+        client->server->on("POST", "/api/v1/auth/forgot-password", reply);
         const QString message = operation == "register" ? runTask(auth->registerUser("a@b.gr", "pw"))
                                                         : runTask(auth->forgotPassword("a@b.gr"));
         QCOMPARE(message, expected);
@@ -199,23 +192,23 @@ private slots:
     void logoutWhileOfflineStillSignsOut()
     {
         storeTokens();
-        const QString url = server->url();
-        server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
+        const QString url = client->server->url();
+        client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
         start(url);
         waitForDecision();
-        server.reset();
+        client->server.reset();
         runTask(auth->logout());
         QCOMPARE(auth->state().status, AuthStatus::signedOut);
-        QVERIFY(!store->values().contains(kRefreshKey));
+        QVERIFY(!client->store.values().contains(kRefreshKey));
     }
 
     void markSignedOutTwiceNotifiesOnce()
     {
-        start(server->url());
+        start(client->server->url());
         waitForDecision();
         QSignalSpy notified(listenable.get(), &AuthListenable::notified);
-        server->on("POST", "/api/v1/auth/login", tokenAnswer());
-        server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
+        client->server->on("POST", "/api/v1/auth/login", tokenAnswer());
+        client->server->on("GET", "/api/v1/me", Reply::data(userJson("maria@example.gr")));
         runTask(auth->login("maria@example.gr", "pw"));
         auth->markSignedOut();
         auth->markSignedOut();

@@ -1,8 +1,7 @@
 #include "core/api.h"
 
-#include "support/fake_server.h"
+#include "support/client_fixture.h"
 #include "support/run_task.h"
-#include "support/test_clock.h"
 
 #include <QTest>
 
@@ -22,24 +21,21 @@ Reply tokens(const std::string &access, const std::string &refresh)
 class ApiTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> server;
-    std::unique_ptr<MemorySecretStore> store;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<TokenStore> tokenStore;
+    std::unique_ptr<ClientFixture> client;
     std::shared_ptr<Api> api;
     int signOuts = 0;
 
     std::shared_ptr<Api> makeApi(const QString &url, HttpTimeouts timeouts = {2s, 2s})
     {
-        return std::make_shared<Api>(url, *tokenStore, *clock, [this] { ++signOuts; }, timeouts);
+        return client->makeApi(url, [this] { ++signOuts; }, timeouts);
     }
 
     // Stores a session whose access token expires after the given time.
     void storeSession(qint64 validForMs)
     {
-        runTask(store->write(kAccessKey, "old-access"));
-        runTask(store->write(kRefreshKey, "old-refresh"));
-        runTask(store->write(kAccessExpKey, QString::number(clock->nowMs() + validForMs)));
+        runTask(client->store.write(kAccessKey, "old-access"));
+        runTask(client->store.write(kRefreshKey, "old-refresh"));
+        runTask(client->store.write(kAccessExpKey, QString::number(client->clock.nowMs() + validForMs)));
     }
 
     ApiException failureOf(QCoro::Task<Json> task)
@@ -55,27 +51,24 @@ class ApiTest : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<FakeServer>();
-        store = std::make_unique<MemorySecretStore>();
-        clock = std::make_unique<TestClock>();
-        tokenStore = std::make_unique<TokenStore>(*store, *clock);
+        client = std::make_unique<ClientFixture>();
         signOuts = 0;
-        api = makeApi(server->url());
+        api = makeApi(client->server->url());
     }
 
     void cleanup()
     {
         api.reset();
-        server.reset();
+        client.reset();
     }
 
     void sendsJsonWithTheAcceptHeaderAndUnwrapsData()
     {
         storeSession(60'000);
-        server->on("POST", "/api/v1/things", Reply::data({{"id", "t1"}}, 201));
+        client->server->on("POST", "/api/v1/things", Reply::data({{"id", "t1"}}, 201));
         const Json result = runTask(api->post("/api/v1/things"));
         QCOMPARE(result.dump(), Json({{"id", "t1"}}).dump());
-        const auto request = server->requests().at(0);
+        const auto request = client->server->requests().at(0);
         QCOMPARE(request.header("accept"), "application/json");
         QCOMPARE(request.header("content-type"), "application/json");
         QCOMPARE(request.header("authorization"), "Bearer old-access");
@@ -85,9 +78,9 @@ private slots:
     void sendsQueryParametersAndDeleteBodies()
     {
         storeSession(60'000);
-        server->on("DELETE", "/api/v1/subscriptions/s1", Reply::data(nullptr));
+        client->server->on("DELETE", "/api/v1/subscriptions/s1", Reply::data(nullptr));
         runTask(api->del("/api/v1/subscriptions/s1", Json{{"confirm", "ΔΙΑΓΡΑΦΗ"}}, {{"deleteCharges", "1"}}));
-        const auto request = server->requests().at(0);
+        const auto request = client->server->requests().at(0);
         QCOMPARE(request.queryValue("deleteCharges"), "1");
         QCOMPARE(request.json().dump(), Json({{"confirm", "ΔΙΑΓΡΑΦΗ"}}).dump());
     }
@@ -111,16 +104,16 @@ private slots:
         Reply reply;
         reply.rawBody = body.toStdString();
         reply.contentType = contentType.toStdString();
-        server->on("GET", "/api/v1/list", reply);
+        client->server->on("GET", "/api/v1/list", reply);
         QCOMPARE(runTask(api->get("/api/v1/list")).dump(), expected.toStdString());
     }
 
     void withoutTokensSendsNoAuthorizationAndNoRefresh()
     {
-        server->on("GET", "/api/v1/me", Reply::data({{"id", "u1"}}));
+        client->server->on("GET", "/api/v1/me", Reply::data({{"id", "u1"}}));
         runTask(api->get("/api/v1/me"));
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
-        QCOMPARE(server->requests().at(0).header("authorization"), "");
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(client->server->requests().at(0).header("authorization"), "");
     }
 
     void renewsOnlyWhenExpiryIsNear_data()
@@ -139,17 +132,17 @@ private slots:
         QFETCH(int, refreshes);
         QFETCH(QString, sentToken);
         storeSession(validForMs);
-        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
-        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        client->server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        client->server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
         runTask(api->get("/api/v1/accounts"));
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), refreshes);
-        const auto requests = server->requests();
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), refreshes);
+        const auto requests = client->server->requests();
         QCOMPARE(QString::fromStdString(requests.back().header("authorization")), sentToken);
         if (refreshes) {
             QCOMPARE(requests.front().json().dump(), Json({{"refreshToken", "old-refresh"}}).dump());
             QCOMPARE(requests.front().header("authorization"), "");
-            QCOMPARE(store->values().value(kRefreshKey), "new-refresh");
-            QCOMPARE(store->values().value(kAccessExpKey), QString::number(clock->nowMs() + 900'000));
+            QCOMPARE(client->store.values().value(kRefreshKey), "new-refresh");
+            QCOMPARE(client->store.values().value(kAccessExpKey), QString::number(client->clock.nowMs() + 900'000));
         }
     }
 
@@ -158,15 +151,15 @@ private slots:
         storeSession(0);
         Reply renewed = tokens("new-access", "new-refresh");
         renewed.delay = 100ms;
-        server->on("POST", "/api/v1/auth/refresh", renewed);
-        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
-        server->on("GET", "/api/v1/categories", Reply::data(Json::array()));
+        client->server->on("POST", "/api/v1/auth/refresh", renewed);
+        client->server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        client->server->on("GET", "/api/v1/categories", Reply::data(Json::array()));
         auto first = api->get("/api/v1/accounts");
         auto second = api->get("/api/v1/categories");
         runTask(std::move(first));
         runTask(std::move(second));
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
-        for (const auto &request : server->requests())
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 1);
+        for (const auto &request : client->server->requests())
             if (request.method == "GET")
                 QCOMPARE(request.header("authorization"), "Bearer new-access");
     }
@@ -174,23 +167,23 @@ private slots:
     void repeatsOnceAfterRejectedTokenThenSignsOut()
     {
         storeSession(60'000);
-        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
-        server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID", "Η συνεδρία έληξε."));
+        client->server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        client->server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID", "Η συνεδρία έληξε."));
         const ApiException failure = failureOf(api->get("/api/v1/accounts"));
         QCOMPARE(failure.code(), "TOKEN_INVALID");
         QCOMPARE(failure.message(), "Η συνεδρία έληξε.");
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
-        QCOMPARE(server->count("GET", "/api/v1/accounts"), 2);
-        QCOMPARE(server->requests().back().header("authorization"), "Bearer new-access");
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 1);
+        QCOMPARE(client->server->count("GET", "/api/v1/accounts"), 2);
+        QCOMPARE(client->server->requests().back().header("authorization"), "Bearer new-access");
         QCOMPARE(signOuts, 1);
-        QVERIFY(!store->values().contains(kRefreshKey));
+        QVERIFY(!client->store.values().contains(kRefreshKey));
     }
 
     void repetitionAnswersForTheFirstAttempt()
     {
         storeSession(60'000);
-        server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
-        server->onSequence("GET", "/api/v1/accounts",
+        client->server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
+        client->server->onSequence("GET", "/api/v1/accounts",
                            {Reply::error(401, "TOKEN_INVALID"), Reply::data(Json::array({1}))});
         QCOMPARE(runTask(api->get("/api/v1/accounts")).dump(), "[1]");
         QCOMPARE(signOuts, 0);
@@ -209,58 +202,58 @@ private slots:
         QFETCH(bool, auth);
         QFETCH(QString, code);
         storeSession(60'000);
-        server->on("POST", "/api/v1/me/password", Reply::error(401, code.toStdString(), "Λάθος κωδικός."));
+        client->server->on("POST", "/api/v1/me/password", Reply::error(401, code.toStdString(), "Λάθος κωδικός."));
         const ApiException failure = failureOf(api->post("/api/v1/me/password", Json::object(), auth));
         QCOMPARE(failure.code(), code);
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 0);
         QCOMPARE(signOuts, 0);
-        QCOMPARE(store->values().value(kAccessKey), "old-access");
+        QCOMPARE(client->store.values().value(kAccessKey), "old-access");
     }
 
     void otherUnauthorizedAnswerSignsOut()
     {
         storeSession(60'000);
-        server->on("GET", "/api/v1/me", Reply::error(401, "SESSION_REVOKED"));
+        client->server->on("GET", "/api/v1/me", Reply::error(401, "SESSION_REVOKED"));
         failureOf(api->get("/api/v1/me"));
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 0);
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 0);
         QCOMPARE(signOuts, 1);
-        QVERIFY(store->values().isEmpty());
+        QVERIFY(client->store.values().isEmpty());
     }
 
     void rejectedRefreshSignsOut()
     {
         storeSession(0);
-        server->on("POST", "/api/v1/auth/refresh", Reply::error(401, "TOKEN_INVALID"));
-        server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID"));
+        client->server->on("POST", "/api/v1/auth/refresh", Reply::error(401, "TOKEN_INVALID"));
+        client->server->on("GET", "/api/v1/accounts", Reply::error(401, "TOKEN_INVALID"));
         failureOf(api->get("/api/v1/accounts"));
         // The request still goes out, tokenless, and its own 401 ends the session once more:
         // harmless, since the session controller ignores a second sign-out.
         QVERIFY(signOuts >= 1);
-        QVERIFY(store->values().isEmpty());
-        QCOMPARE(server->count("POST", "/api/v1/auth/refresh"), 1);
-        QCOMPARE(server->requests().back().header("authorization"), "");
+        QVERIFY(client->store.values().isEmpty());
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 1);
+        QCOMPARE(client->server->requests().back().header("authorization"), "");
     }
 
     void unreachableServerKeepsTokensAndFailsAsNetwork()
     {
         storeSession(0);
-        const QString closed = server->url();
-        server.reset();
+        const QString closed = client->server->url();
+        client->server.reset();
         api = makeApi(closed);
         const ApiException failure = failureOf(api->get("/api/v1/accounts"));
         QCOMPARE(failure.code(), "NETWORK");
         QCOMPARE(failure.message(), "Δεν υπάρχει σύνδεση με τον server. Έλεγξε το internet σου.");
-        QCOMPARE(store->values().value(kRefreshKey), "old-refresh");
+        QCOMPARE(client->store.values().value(kRefreshKey), "old-refresh");
         QCOMPARE(signOuts, 0);
     }
 
     void silentServerFailsAsNetworkAfterReceiveTimeout()
     {
         storeSession(60'000);
-        api = makeApi(server->url(), {2s, 300ms});
+        api = makeApi(client->server->url(), {2s, 300ms});
         Reply silent;
         silent.hang = true;
-        server->on("GET", "/api/v1/summary", silent);
+        client->server->on("GET", "/api/v1/summary", silent);
         QCOMPARE(failureOf(api->get("/api/v1/summary")).code(), "NETWORK");
     }
 
@@ -290,7 +283,7 @@ private slots:
         Reply reply;
         reply.status = status;
         reply.rawBody = body.toStdString();
-        server->on("GET", "/api/v1/accounts", reply);
+        client->server->on("GET", "/api/v1/accounts", reply);
         const ApiException failure = failureOf(api->get("/api/v1/accounts"));
         QCOMPARE(failure.code(), code);
         QCOMPARE(failure.message(), message);
@@ -298,10 +291,10 @@ private slots:
 
     void failingSecureStoreEndsTheRequest()
     {
-        store->setFailing(true);
-        server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        client->store.setFailing(true);
+        client->server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
         QCOMPARE(failureOf(api->get("/api/v1/accounts")).code(), "STORAGE");
-        QCOMPARE(server->requests().size(), std::size_t(0));
+        QCOMPARE(client->server->requests().size(), std::size_t(0));
     }
 };
 

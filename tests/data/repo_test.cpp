@@ -1,8 +1,7 @@
 #include "data/repo.h"
 
-#include "support/fake_server.h"
+#include "support/client_fixture.h"
 #include "support/run_task.h"
-#include "support/test_clock.h"
 
 #include <QTest>
 
@@ -22,10 +21,8 @@ Json account(const std::string &id)
 class RepoTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> server;
-    std::unique_ptr<MemorySecretStore> store;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<TokenStore> tokens;
+    std::unique_ptr<ClientFixture> client;
+    FakeServer *server = nullptr;
     std::shared_ptr<Api> api;
     std::unique_ptr<DataQueries> queries;
     std::unique_ptr<Repo> repo;
@@ -51,13 +48,11 @@ class RepoTest : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<FakeServer>();
-        store = std::make_unique<MemorySecretStore>();
-        clock = std::make_unique<TestClock>();
-        tokens = std::make_unique<TokenStore>(*store, *clock);
-        runTask(tokens->save("access", 900, "refresh"));
-        api = std::make_shared<Api>(server->url(), *tokens, *clock, [] {});
-        queries = std::make_unique<DataQueries>(*clock, apiSource());
+        client = std::make_unique<ClientFixture>();
+        server = client->server.get();
+        runTask(client->tokens.save("access", 900, "refresh"));
+        api = client->makeApi(server->url());
+        queries = std::make_unique<DataQueries>(client->clock, apiSource());
         repo = std::make_unique<Repo>(apiSource(), *queries);
     }
 
@@ -66,7 +61,7 @@ private slots:
         repo.reset();
         queries.reset();
         api.reset();
-        server.reset();
+        client.reset();
     }
 
     void monthKeysCoverTheWholeMonth_data()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/api.h"
+#include "core/storage.h"
+#include "platform/secure_store.h"
+#include "support/fake_server.h"
+#include "support/test_clock.h"
+
+#include <memory>
+
+namespace mirvo::test {
+
+// What a client needs to talk to a fake server: the server itself (a test may stop it to
+// play an unreachable one), an in-memory secure store, a clock the test drives, and the
+// token store over them.
+struct ClientFixture {
+    std::unique_ptr<FakeServer> server = std::make_unique<FakeServer>();
+    MemorySecretStore store;
+    TestClock clock;
+    TokenStore tokens{store, clock};
+
+    std::shared_ptr<Api> makeApi(const QString &url, Api::SignOutCallback signOut = {}, HttpTimeouts timeouts = {})
+    {
+        return std::make_shared<Api>(url, tokens, clock, std::move(signOut), timeouts);
+    }
+};
+
+}
