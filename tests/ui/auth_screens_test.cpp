@@ -249,6 +249,31 @@ private slots:
             QVERIFY(mfa->confirmButton()->isEnabled());
     }
 
+    void emailFieldTakesTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addRow("sign-in") << "/login";
+        QTest::addRow("registration") << "/register";
+        QTest::addRow("reset") << "/forgot";
+    }
+
+    void emailFieldTakesTheKeyboard()
+    {
+        QFETCH(QString, location);
+        SignedOut app;
+        app.router().go(location);
+        QTRY_VERIFY(app.settledAt(location));
+        TextField *email = nullptr;
+        if (auto *login = app.pageAs<LoginScreen>())
+            email = login->emailField();
+        else if (auto *registration = app.pageAs<RegisterScreen>())
+            email = registration->emailField();
+        else if (auto *forgot = app.pageAs<ForgotScreen>())
+            email = forgot->emailField();
+        QVERIFY(email);
+        QTRY_VERIFY(email->lineEdit()->hasFocus());
+    }
+
     void linksMoveBetweenSignedOutPages_data()
     {
         QTest::addColumn<QString>("from");

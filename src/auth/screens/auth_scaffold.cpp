@@ -70,6 +70,13 @@ AuthScaffold::AuthScaffold(const QString &title, const QString &subtitle, QWidge
     setSubtitle(subtitle);
 }
 
+void AuthScaffold::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstField && m_firstField->isVisible())
+        m_firstField->setFocus(Qt::OtherFocusReason);
+}
+
 QString AuthScaffold::title() const { return m_title->text(); }
 
 QString AuthScaffold::subtitle() const { return m_subtitle->text(); }

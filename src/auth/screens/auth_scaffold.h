@@ -28,11 +28,15 @@ public:
 protected:
     // The column that the page's controls go into, in order.
     QVBoxLayout *controls() const { return m_controls; }
+    // The field that takes the keyboard whenever the page is shown, so typing can start at once.
+    void setFirstField(QWidget *field) { m_firstField = field; }
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *m_title;
     QLabel *m_subtitle;
     QVBoxLayout *m_controls;
+    QWidget *m_firstField = nullptr;
 };
 
 // A form's main button while its request runs: disabled, with a progress ring in place of its

@@ -20,6 +20,7 @@ ForgotScreen::ForgotScreen(AuthController &auth, Router &router, QWidget *parent
     , m_send(new Button(tr("Στείλε σύνδεσμο")))
 {
     controls()->addWidget(m_email);
+    setFirstField(m_email);
     connect(m_email, &TextField::returnPressed, this, &ForgotScreen::submit);
     controls()->addWidget(m_send);
     connect(m_send, &Button::clicked, this, &ForgotScreen::submit);

@@ -28,6 +28,7 @@ LoginScreen::LoginScreen(AuthController &auth, Router &router, ServerUrl &server
     , m_serverLink(new ServerLink(serverUrl))
 {
     controls()->addWidget(m_email);
+    setFirstField(m_email);
     controls()->addWidget(m_password);
     moveOnWithEnter(m_email, m_password);
     connect(m_password, &TextField::returnPressed, this, &LoginScreen::submit);

@@ -37,6 +37,7 @@ MfaScreen::MfaScreen(AuthController &auth, Router &router, QString challenge, QW
     m_code->lineEdit()->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     m_code->lineEdit()->setAccessibleName(tr("Κωδικός επαλήθευσης"));
     controls()->addWidget(m_code);
+    setFirstField(m_code);
     connect(m_code, &TextField::returnPressed, this, &MfaScreen::submit);
 
     controls()->addWidget(m_confirm);
@@ -45,12 +46,6 @@ MfaScreen::MfaScreen(AuthController &auth, Router &router, QString challenge, QW
     auto *back = new Button(tr("Πίσω"), Button::Variant::text);
     connect(back, &Button::clicked, this, [this] { m_router.go(QStringLiteral("/login")); });
     controls()->addWidget(back, 0, Qt::AlignHCenter);
-}
-
-void MfaScreen::showEvent(QShowEvent *event)
-{
-    AuthScaffold::showEvent(event);
-    m_code->setFocus(Qt::OtherFocusReason);
 }
 
 void MfaScreen::setBusy(bool busy)

@@ -27,9 +27,6 @@ public:
     // Sends the trimmed code; a blank code sends nothing.
     QCoro::Task<> submit();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void setBusy(bool busy);
 

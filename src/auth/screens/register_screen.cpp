@@ -53,6 +53,7 @@ RegisterScreen::RegisterScreen(AuthController &auth, Router &router, QWidget *pa
 {
     QVBoxLayout *form = column(m_form);
     form->addWidget(m_email);
+    setFirstField(m_email);
     form->addWidget(m_password);
     form->addWidget(m_confirmation);
     moveOnWithEnter(m_email, m_password);
