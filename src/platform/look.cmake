@@ -14,6 +14,7 @@ add_library(mirvo_look STATIC
   widgets/card.cpp widgets/card.h
   widgets/choice_chip.cpp widgets/choice_chip.h
   widgets/confirm_dialog.cpp widgets/confirm_dialog.h
+  widgets/dialog_overlay.cpp widgets/dialog_overlay.h
   widgets/date_picker.cpp widgets/date_picker.h
   widgets/date_picker_dialog.cpp widgets/date_picker_dialog.h
   widgets/day_button.cpp widgets/day_button.h

@@ -8,8 +8,6 @@
 #include "platform/widgets/text_field.h"
 #include "ui/shared_elements.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -22,8 +20,7 @@ constexpr int kIconSize = 16;
 constexpr int kGap = 6;
 constexpr int kPadding = 8;
 constexpr int kHeight = 32;
-constexpr int kDialogWidth = 440;
-constexpr int kWindowMargin = 24;
+const QString kDialogTitle = QStringLiteral("Server");
 } // namespace
 
 ServerLink::ServerLink(ServerUrl &serverUrl, QWidget *parent)
@@ -104,47 +101,27 @@ void ServerLink::paintEvent(QPaintEvent *)
 }
 
 ServerDialog::ServerDialog(QWidget *context, const QString &address, const QString &defaultAddress)
-    : ModalOverlay(context, Placement::centered)
+    : DialogOverlay(context, kDialogTitle)
     , m_field(new TextField)
     , m_cancel(new Button(tr("Άκυρο"), Button::Variant::text))
     , m_save(new Button(tr("Αποθήκευση"), Button::Variant::filled))
 {
-    const QString title = QStringLiteral("Server");
-    panel()->setAccessibleName(title);
-    auto *layout = new QVBoxLayout(panel());
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    auto *titleLabel = new QLabel(title);
-    titleLabel->setFont(Theme::font(TextStyle::headlineSmall));
-    layout->addWidget(titleLabel);
+    QVBoxLayout *layout = body();
 
     m_field->setText(address);
     m_field->lineEdit()->setPlaceholderText(defaultAddress);
-    m_field->lineEdit()->setAccessibleName(title);
+    m_field->lineEdit()->setAccessibleName(kDialogTitle);
     m_field->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase
                                              | Qt::ImhNoPredictiveText);
     m_field->setHelperText(tr("Άφησέ το κενό για τον προεπιλεγμένο server."));
     layout->addWidget(m_field);
 
-    m_save->setFullWidth(false);
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch();
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_save);
-    layout->addLayout(actions);
+    addActions(m_cancel, m_save);
     setDefaultButton(m_save);
 
     connect(m_cancel, &Button::clicked, this, &ServerDialog::dismiss);
     connect(m_save, &Button::clicked, this, [this] { finish(m_field->text()); });
 }
 
-QSize ServerDialog::panelSize(const QSize &available) const
-{
-    const int width = qMin(kDialogWidth, available.width() - 2 * kWindowMargin);
-    const int height = panel()->layout()->hasHeightForWidth() ? panel()->layout()->totalHeightForWidth(width)
-                                                             : panel()->layout()->totalSizeHint().height();
-    return {width, qMin(height, available.height() - 2 * kWindowMargin)};
-}
 
 } // namespace mirvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/modal_overlay.h"
+#include "platform/widgets/dialog_overlay.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -39,7 +39,7 @@ private:
 
 // The dialog "Server": one field holding the full address, "Άκυρο" and "Αποθήκευση". It
 // finishes with the field's text when saved, with an invalid QVariant in every other way.
-class ServerDialog : public ModalOverlay {
+class ServerDialog : public DialogOverlay {
     Q_OBJECT
 
 public:
@@ -48,9 +48,6 @@ public:
     TextField *field() const { return m_field; }
     Button *saveButton() const { return m_save; }
     Button *cancelButton() const { return m_cancel; }
-
-protected:
-    QSize panelSize(const QSize &available) const override;
 
 private:
     TextField *m_field;

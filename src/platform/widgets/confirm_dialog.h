@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modal_overlay.h"
+#include "dialog_overlay.h"
 
 class QLabel;
 
@@ -10,7 +10,7 @@ namespace mirvo {
 // false and a filled button with the confirming label that answers true (in the error colour
 // when destructive). Every other way out (Escape, a press beside the dialog) answers false.
 // finished() carries a bool; a dismissal's invalid QVariant also reads as false.
-class ConfirmDialog : public ModalOverlay {
+class ConfirmDialog : public DialogOverlay {
     Q_OBJECT
 
 public:
@@ -19,9 +19,6 @@ public:
 
     Button *confirmButton() const { return m_confirm; }
     Button *cancelButton() const { return m_cancel; }
-
-protected:
-    QSize panelSize(const QSize &available) const override;
 
 private:
     Button *m_cancel;
