@@ -119,7 +119,8 @@ Json registerUser(Call &call)
     const Json &body = call.body();
     const std::string email = readEmail(body, "email");
     const std::string password = readNewPassword(body, "password");
-    // The answer is the same whether the address is new or not, so that it tells nobody who is registered.
+    // The answer (status included) is the same whether the address is new or not, so that it tells
+    // nobody who is registered.
     const Json answer{{"message", "Σου στείλαμε email επιβεβαίωσης. Έλεγξε το email σου."}};
     const auto existing = findUserByEmail(call.db, email);
     if (existing) {
@@ -131,7 +132,6 @@ Json registerUser(Call &call)
         createUser(call.db, email, hashPassword(password, call.services.options.passwordCost), call.now, false);
     recordEvent(call.db, userId, "register", call.ip, call.now);
     sendVerificationMail(call, userId, email);
-    call.status = 201;
     return answer;
 }
 

@@ -17,8 +17,11 @@ private slots:
     {
         TestServer server;
         const Reply registered = server.post("/api/v1/auth/register", {{"email", " Anna@Example.org "}, {"password", TestServer::kPassword}});
-        QCOMPARE(registered.status, 201);
+        QCOMPARE(registered.status, 200);
         QVERIFY(registered.data()["message"].is_string());
+        const Reply again = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", "another password!"}});
+        QCOMPARE(again.status, registered.status);
+        QCOMPARE(again.text, registered.text);
 
         const Reply early = server.post("/api/v1/auth/login", {{"email", "anna@example.org"}, {"password", TestServer::kPassword}, {"deviceName", "Windows PC"}});
         QCOMPARE(early.status, 403);
