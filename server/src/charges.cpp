@@ -27,6 +27,17 @@ std::int64_t firstChargeOnOrAfter(const SubscriptionTerms &terms, const Date &da
 
 } // namespace
 
+SubscriptionTerms termsFromRow(const Statement &row, int firstColumn)
+{
+    SubscriptionTerms terms;
+    terms.amountCents = row.integer(firstColumn);
+    terms.intervalMonths = static_cast<int>(row.integer(firstColumn + 1));
+    terms.firstChargeDate = parseDate(row.text(firstColumn + 2)).value_or(Date{});
+    if (auto cancelled = row.optText(firstColumn + 3))
+        terms.cancelledAt = parseDate(*cancelled);
+    return terms;
+}
+
 SubscriptionFigures figuresOf(const SubscriptionTerms &terms, const Date &today)
 {
     SubscriptionFigures figures;
@@ -59,11 +70,7 @@ void bookDueCharges(Database &db, std::int64_t userId, const std::string &today)
                             userId, today, today);
         while (row.step()) {
             Due item{row.integer(0), row.text(1), {}, row.optInteger(6), row.optInteger(7), {}};
-            item.terms.amountCents = row.integer(2);
-            item.terms.intervalMonths = static_cast<int>(row.integer(3));
-            item.terms.firstChargeDate = parseDate(row.text(4)).value_or(Date{});
-            if (auto cancelled = row.optText(5))
-                item.terms.cancelledAt = parseDate(*cancelled);
+            item.terms = termsFromRow(row, 2);
             if (auto booked = row.optText(8))
                 item.bookedThrough = parseDate(*booked);
             due.push_back(std::move(item));

@@ -9,6 +9,7 @@
 namespace mirvo::server {
 
 class Database;
+class Statement;
 
 // The `n`-th charge (0 is the first): `n * interval` months after the first charge, on the
 // first charge's day of the month or the month's last day when the month is shorter.
@@ -28,6 +29,10 @@ struct SubscriptionFigures {
     std::int64_t monthlyCents = 0;      // amount ÷ interval, halves away from zero
     std::int64_t yearlyCents = 0;       // amount × 12 ÷ interval, halves away from zero
 };
+
+// Reads the terms from four columns of a row, starting at `firstColumn`, in this order:
+// amount_cents, interval_months, first_charge_date, cancelled_at.
+SubscriptionTerms termsFromRow(const Statement &row, int firstColumn);
 
 SubscriptionFigures figuresOf(const SubscriptionTerms &terms, const Date &today);
 

@@ -83,13 +83,8 @@ Json subscriptionsJson(Database &db, std::int64_t userId, const std::string &tod
                         "category_id, notes FROM subscriptions WHERE user_id = ? ORDER BY id",
                         userId);
     while (row.step()) {
-        SubscriptionTerms terms;
-        terms.amountCents = row.integer(2);
-        terms.intervalMonths = static_cast<int>(row.integer(3));
-        terms.firstChargeDate = parseDate(row.text(4)).value_or(Date{});
+        const SubscriptionTerms terms = termsFromRow(row, 2);
         const auto cancelled = row.optText(5);
-        if (cancelled)
-            terms.cancelledAt = parseDate(*cancelled);
         const SubscriptionFigures figures = figuresOf(terms, day);
         list.push_back(Json{{"id", idText(row.integer(0))},
                             {"name", row.text(1)},

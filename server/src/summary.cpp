@@ -156,12 +156,7 @@ SubscriptionTotals subscriptionTotals(Database &db, std::int64_t userId, const D
                         "FROM subscriptions WHERE user_id = ? ORDER BY id",
                         userId);
     while (row.step()) {
-        SubscriptionTerms terms;
-        terms.amountCents = row.integer(2);
-        terms.intervalMonths = static_cast<int>(row.integer(3));
-        terms.firstChargeDate = parseDate(row.text(4)).value_or(Date{});
-        if (auto cancelled = row.optText(5))
-            terms.cancelledAt = parseDate(*cancelled);
+        const SubscriptionTerms terms = termsFromRow(row, 2);
         const SubscriptionFigures figures = figuresOf(terms, today);
         if (figures.active) {
             totals.monthlyCents += figures.monthlyCents;
