@@ -30,15 +30,6 @@ AccountFields readAccount(const Json &body)
     return fields;
 }
 
-void applyArchived(Call &call, const Json &body, std::int64_t id)
-{
-    if (body.contains("archived")) {
-        const bool archived = requiredBool(body, "archived");
-        call.db.run("UPDATE accounts SET archived_at = CASE WHEN ? THEN COALESCE(archived_at, ?) END WHERE id = ?",
-                    archived, call.now, id);
-    }
-}
-
 Json list(Call &call)
 {
     return accountsJson(call.db, call.userId, call.today);
@@ -52,7 +43,7 @@ Json create(Call &call)
                 call.userId, fields.name, fields.kind, fields.openingBalanceCents, fields.openingBalanceDate,
                 call.userId);
     const std::int64_t id = call.db.lastInsertId();
-    applyArchived(call, call.body(), id);
+    applyArchived(call.db, ArchivableTable::accounts, call.body(), id, call.now);
     call.status = 201;
     return recordById(accountsJson(call.db, call.userId, call.today), id);
 }
@@ -65,7 +56,7 @@ Json update(Call &call)
     call.db.run("UPDATE accounts SET name = ?, kind = ?, opening_balance_cents = ?, opening_balance_date = ? "
                 "WHERE id = ? AND user_id = ?",
                 fields.name, fields.kind, fields.openingBalanceCents, fields.openingBalanceDate, id, call.userId);
-    applyArchived(call, call.body(), id);
+    applyArchived(call.db, ArchivableTable::accounts, call.body(), id, call.now);
     return recordById(accountsJson(call.db, call.userId, call.today), id);
 }
 

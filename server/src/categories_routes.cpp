@@ -35,15 +35,6 @@ CategoryFields readCategory(const Json &body)
     return fields;
 }
 
-void applyArchived(Call &call, const Json &body, std::int64_t id)
-{
-    if (body.contains("archived")) {
-        const bool archived = requiredBool(body, "archived");
-        call.db.run("UPDATE categories SET archived_at = CASE WHEN ? THEN COALESCE(archived_at, ?) END WHERE id = ?",
-                    archived, call.now, id);
-    }
-}
-
 Json list(Call &call)
 {
     return categoriesJson(call.db, call.userId);
@@ -56,7 +47,7 @@ Json create(Call &call)
                 "(SELECT COALESCE(MAX(sort), -1) + 1 FROM categories WHERE user_id = ?))",
                 call.userId, fields.name, fields.kind, fields.icon, fields.color, call.userId);
     const std::int64_t id = call.db.lastInsertId();
-    applyArchived(call, call.body(), id);
+    applyArchived(call.db, ArchivableTable::categories, call.body(), id, call.now);
     call.status = 201;
     return recordById(categoriesJson(call.db, call.userId), id);
 }
@@ -68,7 +59,7 @@ Json update(Call &call)
     const CategoryFields fields = readCategory(merged(existing, call.body()));
     call.db.run("UPDATE categories SET name = ?, kind = ?, icon = ?, color = ? WHERE id = ? AND user_id = ?",
                 fields.name, fields.kind, fields.icon, fields.color, id, call.userId);
-    applyArchived(call, call.body(), id);
+    applyArchived(call.db, ArchivableTable::categories, call.body(), id, call.now);
     return recordById(categoriesJson(call.db, call.userId), id);
 }
 

@@ -216,6 +216,18 @@ std::optional<std::string> categoryKind(Database &db, std::int64_t userId, std::
     return row.text(0);
 }
 
+void applyArchived(Database &db, ArchivableTable table, const Json &body, std::int64_t id, std::int64_t now)
+{
+    if (!body.contains("archived"))
+        return;
+    const bool archived = requiredBool(body, "archived");
+    // Fixed statements per table: nothing from the request reaches the SQL text.
+    const char *sql = table == ArchivableTable::accounts
+        ? "UPDATE accounts SET archived_at = CASE WHEN ? THEN COALESCE(archived_at, ?) END WHERE id = ?"
+        : "UPDATE categories SET archived_at = CASE WHEN ? THEN COALESCE(archived_at, ?) END WHERE id = ?";
+    db.run(sql, archived, now, id);
+}
+
 Json merged(Json record, const Json &changes)
 {
     for (auto it = changes.begin(); it != changes.end(); ++it)

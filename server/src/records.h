@@ -37,6 +37,12 @@ bool ownsAccount(Database &db, std::int64_t userId, std::int64_t accountId);
 // The kind ("expense"/"income") of the user's category; none when it is not theirs.
 std::optional<std::string> categoryKind(Database &db, std::int64_t userId, std::int64_t categoryId);
 
+// Accounts and categories are archived rather than deleted when the user asks so.
+enum class ArchivableTable { accounts, categories };
+// Sets or clears the archive mark of the row `id` when `body` has "archived"; the date of
+// the first archiving is kept while it stays archived.
+void applyArchived(Database &db, ArchivableTable table, const Json &body, std::int64_t id, std::int64_t now);
+
 // Applies the keys present in `changes` over `record`: how PATCH reuses the checks of POST.
 Json merged(Json record, const Json &changes);
 
