@@ -12,8 +12,6 @@ namespace mirvo {
 class Completion : public QObject {
     Q_OBJECT
 public:
-    bool isDone() const { return m_done; }
-
     void complete()
     {
         m_done = true;

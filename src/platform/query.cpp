@@ -5,24 +5,6 @@
 #include <algorithm>
 
 namespace mirvo {
-namespace {
-
-std::function<QString(std::exception_ptr)> &errorDescriber()
-{
-    static std::function<QString(std::exception_ptr)> describer = [](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return QStringLiteral("Σφάλμα");
-        }
-    };
-    return describer;
-}
-
-}
-
 QueryWatch::QueryWatch(QueryBase &query, QObject *context, std::function<void()> onChange)
     : m_query(&query)
     , m_connection(QObject::connect(&query, &QueryBase::changed, context, std::move(onChange)))
@@ -70,11 +52,6 @@ QueryBase::QueryBase(Clock &clock, QObject *parent)
 {
 }
 
-void QueryBase::setErrorDescriber(std::function<QString(std::exception_ptr)> describer)
-{
-    errorDescriber() = std::move(describer);
-}
-
 void QueryBase::addWatcher()
 {
     ++m_watchers;
@@ -105,7 +82,6 @@ void QueryBase::reset()
 {
     clearData();
     m_error = nullptr;
-    m_errorText.clear();
     const bool wasLoading = m_status == QueryStatus::Loading;
     m_status = QueryStatus::Loading;
     if (!wasLoading)
@@ -155,7 +131,6 @@ void QueryBase::publishData()
     m_fetching = false;
     m_status = QueryStatus::Data;
     m_error = nullptr;
-    m_errorText.clear();
     emit changed();
 }
 
@@ -164,7 +139,6 @@ void QueryBase::fail(std::exception_ptr error)
     m_fetching = false;
     m_status = QueryStatus::Error;
     m_error = error;
-    m_errorText = errorDescriber()(error);
     emit changed();
 }
 

@@ -2,10 +2,8 @@
 
 #include "platform/clock.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 
 #include <qcoro/qcorotask.h>
 
@@ -51,18 +49,14 @@ public:
 
     QueryStatus status() const { return m_status; }
     bool isFetching() const { return m_fetching; }
-    // The failure of the error state, and a text for the user.
+    // The failure of the error state; screens describe it to the user.
     std::exception_ptr error() const { return m_error; }
-    QString errorText() const { return m_errorText; }
 
     // Marks the result out of date: fetched again now when watched, else on the next
     // watch. The current data stays visible meanwhile.
     void invalidate();
     // Forgets the result altogether, as after a change of server or user.
     void reset();
-
-    // How to describe a failure to the user (ApiException gives its message). Set once.
-    static void setErrorDescriber(std::function<QString(std::exception_ptr)> describer);
 
 signals:
     void changed();
@@ -89,7 +83,6 @@ private:
     int m_watchers = 0;
     int m_generation = 0;
     std::exception_ptr m_error;
-    QString m_errorText;
 };
 
 // A cached query: fetches once, shares the result with every watcher, and fetches again
@@ -147,8 +140,6 @@ public:
             slot = std::make_unique<Query<T>>(m_clock, [fetcher = m_fetcher, key] { return fetcher(key); });
         return *slot;
     }
-
-    bool contains(const Key &key) const { return m_queries.count(key) > 0; }
 
     void invalidateAll()
     {

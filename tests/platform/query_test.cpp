@@ -124,7 +124,11 @@ private slots:
                                                               6400ms, 6400ms, 6400ms, 6400ms, 6400ms};
         QCOMPARE(sleeps, expected);
         QCOMPARE(fetches, 11);
-        QCOMPARE(query.errorText(), "no connection");
+        try {
+            std::rethrow_exception(query.error());
+        } catch (const RetryableError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "no connection");
+        }
     }
 
     void runtimeErrorsFailAtOnce()
