@@ -12,23 +12,22 @@ Json optionalText(const std::optional<QString> &text)
     return text ? Json(text->toStdString()) : Json();
 }
 
-// Builds a body from key/value pairs, adding `code` only when one was typed. (Kept out of
-// the coroutines: GCC 12 miscompiles braced JSON initialisers inside them.)
-Json bodyWithCode(std::initializer_list<std::pair<const char *, QString>> fields, const QString &code)
-{
-    Json body = Json::object();
-    for (const auto &[key, value] : fields)
-        body[key] = value.toStdString();
-    if (!code.isEmpty())
-        body["code"] = code.toStdString();
-    return body;
-}
-
+// Builds a body of texts from key/value pairs. (Kept out of the coroutines: GCC 12
+// miscompiles braced JSON initialisers inside them.)
 Json textFields(std::initializer_list<std::pair<const char *, QString>> fields)
 {
     Json body = Json::object();
     for (const auto &[key, value] : fields)
         body[key] = value.toStdString();
+    return body;
+}
+
+// The same, with `code` added only when one was typed.
+Json bodyWithCode(std::initializer_list<std::pair<const char *, QString>> fields, const QString &code)
+{
+    Json body = textFields(fields);
+    if (!code.isEmpty())
+        body["code"] = code.toStdString();
     return body;
 }
 
