@@ -29,8 +29,8 @@ public:
     }
     std::uint64_t below(std::uint64_t bound) { return next() % bound; }
 
-    template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& values)
+    template<typename T, std::size_t N>
+    const T &pick(const std::array<T, N> &values)
     {
         return values[below(N)];
     }
@@ -39,47 +39,50 @@ private:
     std::uint64_t m_state = 20260305;
 };
 
-std::string uuid(Sequence& sequence)
+std::string uuid(Sequence &sequence)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id = "xxxxxxxx-xxxx-4xxx-8xxx-xxxxxxxxxxxx";
-    for (char& c : id) {
+    for (char &c : id) {
         if (c == 'x')
             c = kHex[sequence.below(16)];
     }
     return id;
 }
 
-const std::array<const char*, 10> kDescriptions{"Σούπερ μάρκετ Σκλαβενίτης", "Καφές με συναδέλφους",
-    "Λογαριασμός ρεύματος ΔΕΗ", "Βενζίνη για το αυτοκίνητο", "Φαρμακείο της γειτονιάς", "Μισθός Μαρτίου",
-    "Ενοίκιο διαμερίσματος", "Δώρο γενεθλίων για τη Μαρία", "Ταβέρνα στην Πλάκα", "Εισιτήρια μετρό και λεωφορείου"};
+const std::array<const char *, 10> kDescriptions{"Σούπερ μάρκετ Σκλαβενίτης", "Καφές με συναδέλφους",
+                                                 "Λογαριασμός ρεύματος ΔΕΗ",  "Βενζίνη για το αυτοκίνητο",
+                                                 "Φαρμακείο της γειτονιάς",   "Μισθός Μαρτίου",
+                                                 "Ενοίκιο διαμερίσματος",     "Δώρο γενεθλίων για τη Μαρία",
+                                                 "Ταβέρνα στην Πλάκα",        "Εισιτήρια μετρό και λεωφορείου"};
 
-const std::array<const char*, 6> kNotes{"Πληρώθηκε με την κάρτα, θυμήσου να κρατήσεις την απόδειξη για τη φορολογική δήλωση.",
+const std::array<const char *, 6> kNotes{
+    "Πληρώθηκε με την κάρτα, θυμήσου να κρατήσεις την απόδειξη για τη φορολογική δήλωση.",
     "Μοιραστήκαμε τον λογαριασμό στα τρία· ο Νίκος μου χρωστάει το μερίδιό του.",
     "Έκτακτη δαπάνη μετά τη βλάβη στο πλυντήριο, ο τεχνικός ήρθε το Σάββατο.",
     "Μηνιαία χρέωση, αλλάζει η τιμή από τον επόμενο μήνα σύμφωνα με το email.",
     "Αγορά από το λαϊκή αγορά της Πέμπτης: φρούτα, λαχανικά και ελαιόλαδο.",
     "Μεταφορά στον αποταμιευτικό λογαριασμό για τις καλοκαιρινές διακοπές."};
 
-const std::array<const char*, 4> kExpenseKinds{"unplanned", "one_off", "regular", "subscription"};
+const std::array<const char *, 4> kExpenseKinds{"unplanned", "one_off", "regular", "subscription"};
 
 // The body of GET /api/v1/transactions for one busy month, as the server would send it.
 Json monthOfTransactions()
 {
     Sequence sequence;
     std::vector<std::string> accounts(4), categories(20), subscriptions(6);
-    for (auto* ids : {&accounts, &categories, &subscriptions}) {
-        for (std::string& id : *ids)
+    for (auto *ids : {&accounts, &categories, &subscriptions}) {
+        for (std::string &id : *ids)
             id = uuid(sequence);
     }
-    const auto pickId = [&](const std::vector<std::string>& ids) { return ids[sequence.below(ids.size())]; };
+    const auto pickId = [&](const std::vector<std::string> &ids) { return ids[sequence.below(ids.size())]; };
 
     Json list = Json::array();
     for (int i = 0; i < kMonthOfTransactions; ++i) {
         const auto roll = sequence.below(10);
         const bool expense = roll < 7;
         const bool transfer = roll == 9;
-        const char* type = expense ? "expense" : transfer ? "transfer" : "income";
+        const char *type = expense ? "expense" : transfer ? "transfer" : "income";
         const bool booked = expense && sequence.below(8) == 0;
         char date[11];
         std::snprintf(date, sizeof date, "2026-03-%02d", static_cast<int>(1 + sequence.below(31)));
@@ -102,13 +105,13 @@ Json monthOfTransactions()
     return list;
 }
 
-const std::string& monthBody()
+const std::string &monthBody()
 {
     static const std::string body = monthOfTransactions().dump();
     return body;
 }
 
-void readMonthOfTransactions(benchmark::State& state)
+void readMonthOfTransactions(benchmark::State &state)
 {
     const Json decoded = Json::parse(monthBody());
     for (auto _ : state) {
@@ -121,9 +124,9 @@ void readMonthOfTransactions(benchmark::State& state)
 BENCHMARK(readMonthOfTransactions)->Unit(benchmark::kMicrosecond);
 
 // The same with the JSON decoding that precedes it in the API client, for scale.
-void decodeAndReadMonthOfTransactions(benchmark::State& state)
+void decodeAndReadMonthOfTransactions(benchmark::State &state)
 {
-    const std::string& body = monthBody();
+    const std::string &body = monthBody();
     for (auto _ : state) {
         QList<mirvo::Transaction> transactions = mirvo::modelsFromJson<mirvo::Transaction>(Json::parse(body));
         benchmark::DoNotOptimize(transactions);
@@ -132,11 +135,11 @@ void decodeAndReadMonthOfTransactions(benchmark::State& state)
 }
 BENCHMARK(decodeAndReadMonthOfTransactions)->Unit(benchmark::kMicrosecond);
 
-void formatThousandAmounts(benchmark::State& state)
+void formatThousandAmounts(benchmark::State &state)
 {
     Sequence sequence;
     std::vector<qint64> amounts(1000);
-    for (qint64& cents : amounts)
+    for (qint64 &cents : amounts)
         cents = static_cast<qint64>(sequence.below(100'000'000)) - 20'000'000;
     for (auto _ : state) {
         for (const qint64 cents : amounts) {

@@ -29,7 +29,8 @@ struct Ledger {
         path = std::filesystem::temp_directory_path() / ("mirvo-bench-" + randomToken().substr(0, 8) + ".db");
         db = std::make_unique<Database>(path.string());
         migrate(*db);
-        userId = createUser(*db, "bench@example.org", hashPassword("benchmark password", PasswordCost::minimal()), 0, true);
+        userId = createUser(*db, "bench@example.org", hashPassword("benchmark password", PasswordCost::minimal()), 0,
+                            true);
         Transaction transaction(*db);
         for (int account = 0; account < 3; ++account) {
             db->run("INSERT INTO accounts(user_id, name, kind, opening_balance_cents, opening_balance_date, sort) "
@@ -39,12 +40,14 @@ struct Ledger {
         for (int year = 2017; year <= 2026; ++year) {
             for (int i = 0; i < 3000; ++i) {
                 const bool income = i % 10 == 0;
-                db->run("INSERT INTO transactions(user_id, type, date, amount_cents, account_id, category_id, expense_kind) "
+                db->run("INSERT INTO transactions(user_id, type, date, amount_cents, account_id, category_id, "
+                        "expense_kind) "
                         "VALUES(?, ?, ?, ?, (SELECT id FROM accounts WHERE user_id = ?1 ORDER BY id LIMIT 1 OFFSET ?), "
                         "(SELECT id FROM categories WHERE user_id = ?1 ORDER BY id LIMIT 1 OFFSET ?), ?)",
-                        userId, income ? "income" : "expense", formatDate({year, i % 12 + 1, i % 28 + 1}), 100 + i % 5000,
-                        i % 3, income ? 16 : i % 15,
-                        income ? std::optional<std::string>() : std::optional<std::string>(i % 2 ? "regular" : "one_off"));
+                        userId, income ? "income" : "expense", formatDate({year, i % 12 + 1, i % 28 + 1}),
+                        100 + i % 5000, i % 3, income ? 16 : i % 15,
+                        income ? std::optional<std::string>()
+                               : std::optional<std::string>(i % 2 ? "regular" : "one_off"));
             }
         }
         transaction.commit();

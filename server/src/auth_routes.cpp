@@ -128,8 +128,8 @@ Json registerUser(Call &call)
             sendVerificationMail(call, existing->id, email);
         return answer;
     }
-    const std::int64_t userId =
-        createUser(call.db, email, hashPassword(password, call.services.options.passwordCost), call.now, false);
+    const std::int64_t userId
+        = createUser(call.db, email, hashPassword(password, call.services.options.passwordCost), call.now, false);
     recordEvent(call.db, userId, "register", call.ip, call.now);
     sendVerificationMail(call, userId, email);
     return answer;

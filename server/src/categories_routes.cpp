@@ -16,7 +16,8 @@ struct CategoryFields {
 
 bool isHexColour(const std::string &text)
 {
-    return text.size() == 7 && text[0] == '#' && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    return text.size() == 7 && text[0] == '#'
+        && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
 }
 
 CategoryFields readCategory(const Json &body)

@@ -16,7 +16,8 @@ namespace {
 // The index of the first charge on or after `day`.
 std::int64_t firstChargeOnOrAfter(const SubscriptionTerms &terms, const Date &day)
 {
-    const std::int64_t monthsAhead = (day.year - terms.firstChargeDate.year) * 12 + day.month - terms.firstChargeDate.month;
+    const std::int64_t monthsAhead
+        = (day.year - terms.firstChargeDate.year) * 12 + day.month - terms.firstChargeDate.month;
     std::int64_t n = monthsAhead > 0 ? monthsAhead / terms.intervalMonths - 1 : 0;
     if (n < 0)
         n = 0;
@@ -64,10 +65,11 @@ void bookDueCharges(Database &db, std::int64_t userId, const std::string &today)
     };
     std::vector<Due> due;
     {
-        auto row = db.query("SELECT id, name, amount_cents, interval_months, first_charge_date, cancelled_at, "
-                            "account_id, category_id, booked_through FROM subscriptions "
-                            "WHERE user_id = ? AND first_charge_date <= ? AND (booked_through IS NULL OR booked_through < ?)",
-                            userId, today, today);
+        auto row = db.query(
+            "SELECT id, name, amount_cents, interval_months, first_charge_date, cancelled_at, "
+            "account_id, category_id, booked_through FROM subscriptions "
+            "WHERE user_id = ? AND first_charge_date <= ? AND (booked_through IS NULL OR booked_through < ?)",
+            userId, today, today);
         while (row.step()) {
             Due item{row.integer(0), row.text(1), {}, row.optInteger(6), row.optInteger(7), {}};
             item.terms = termsFromRow(row, 2);
@@ -87,7 +89,8 @@ void bookDueCharges(Database &db, std::int64_t userId, const std::string &today)
              date = chargeDate(item.terms.firstChargeDate, item.terms.intervalMonths, ++n)) {
             db.run("INSERT INTO transactions(user_id, type, date, amount_cents, account_id, category_id, expense_kind, "
                    "subscription_id, description) VALUES(?, 'expense', ?, ?, ?, ?, 'subscription', ?, ?)",
-                   userId, formatDate(date), item.terms.amountCents, item.accountId, item.categoryId, item.id, item.name);
+                   userId, formatDate(date), item.terms.amountCents, item.accountId, item.categoryId, item.id,
+                   item.name);
         }
         // Marks the day up to which this subscription was looked at, so each charge is booked once
         // even when the user later deletes the booked expense.

@@ -25,9 +25,9 @@ struct SubscriptionTerms {
 struct SubscriptionFigures {
     std::optional<Date> nextChargeDate; // the first charge on or after today, none after the cancellation
     std::optional<std::int64_t> daysUntilNext;
-    bool active = false;                // no cancellation date, or one after today
-    std::int64_t monthlyCents = 0;      // amount ÷ interval, halves away from zero
-    std::int64_t yearlyCents = 0;       // amount × 12 ÷ interval, halves away from zero
+    bool active = false; // no cancellation date, or one after today
+    std::int64_t monthlyCents = 0; // amount ÷ interval, halves away from zero
+    std::int64_t yearlyCents = 0; // amount × 12 ÷ interval, halves away from zero
 };
 
 // Reads the terms from four columns of a row, starting at `firstColumn`, in this order:

@@ -142,8 +142,8 @@ std::optional<DemoCredentials> createDemoUser(Database &db, const ServerOptions 
             book.add("expense", dayOf(y, m, static_cast<int>(random.between(1, 28))), random.between(2500, 9000), card,
                      "Υγεία", "unplanned", "Φαρμακείο");
         if (random.between(0, 3) == 0)
-            book.add("expense", dayOf(y, m, static_cast<int>(random.between(1, 28))), random.between(8000, 32000),
-                     card, "Αυτοκίνητο", "unplanned", "Συνεργείο");
+            book.add("expense", dayOf(y, m, static_cast<int>(random.between(1, 28))), random.between(8000, 32000), card,
+                     "Αυτοκίνητο", "unplanned", "Συνεργείο");
         if (random.between(0, 1) == 0)
             book.add("expense", dayOf(y, m, static_cast<int>(random.between(1, 28))), random.between(2000, 7000), card,
                      "Ένδυση", "one_off", "Ρούχα");

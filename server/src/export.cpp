@@ -28,7 +28,8 @@ Json auditOf(Database &db, std::int64_t userId)
     Json list = Json::array();
     auto row = db.query("SELECT event, created_at, ip FROM audit WHERE user_id = ? ORDER BY id DESC", userId);
     while (row.step())
-        list.push_back(Json{{"event", row.text(0)}, {"createdAt", isoInstant(row.integer(1))}, {"ip", orNull(row.optText(2))}});
+        list.push_back(
+            Json{{"event", row.text(0)}, {"createdAt", isoInstant(row.integer(1))}, {"ip", orNull(row.optText(2))}});
     return list;
 }
 

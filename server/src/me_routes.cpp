@@ -67,7 +67,8 @@ Json audit(Call &call)
     auto row = call.db.query("SELECT event, created_at, ip FROM audit WHERE user_id = ? ORDER BY id DESC LIMIT ?",
                              call.userId, kAuditLimit);
     while (row.step())
-        list.push_back(Json{{"event", row.text(0)}, {"createdAt", isoInstant(row.integer(1))}, {"ip", orNull(row.optText(2))}});
+        list.push_back(
+            Json{{"event", row.text(0)}, {"createdAt", isoInstant(row.integer(1))}, {"ip", orNull(row.optText(2))}});
     return list;
 }
 

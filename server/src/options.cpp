@@ -13,7 +13,8 @@ Clock Clock::system()
     Clock clock;
     clock.nowSeconds = [] {
         return static_cast<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
     };
     clock.dateOf = [](std::int64_t seconds) {
         const std::time_t time = static_cast<std::time_t>(seconds);

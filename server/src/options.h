@@ -29,13 +29,13 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8787;
     std::string databasePath;
-    std::string publicUrl;  // base of the links in e-mails; derived from host and port when empty
-    std::string outboxDir;  // where e-mails are written; next to the database when empty
+    std::string publicUrl; // base of the links in e-mails; derived from host and port when empty
+    std::string outboxDir; // where e-mails are written; next to the database when empty
     std::string releaseFile;
     std::string tlsCert;
     std::string tlsKey;
     bool demo = false;
-    bool quiet = false;     // no line per written e-mail (tests)
+    bool quiet = false; // no line per written e-mail (tests)
     PasswordCost passwordCost = PasswordCost::interactive();
     RateLimit rateLimit;
     int threads = 8;

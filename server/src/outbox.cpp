@@ -18,11 +18,11 @@ std::string Outbox::send(const std::string &to, const std::string &subject, cons
 {
     const std::lock_guard lock(m_mutex);
     std::filesystem::create_directories(m_directory);
-    const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    const std::filesystem::path path = std::filesystem::path(m_directory)
-        / (std::to_string(stamp) + "-" + std::to_string(++m_sequence) + ".eml");
+    const auto stamp
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+    const std::filesystem::path path
+        = std::filesystem::path(m_directory) / (std::to_string(stamp) + "-" + std::to_string(++m_sequence) + ".eml");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << "To: " << to << "\r\n"
          << "Subject: " << subject << "\r\n"

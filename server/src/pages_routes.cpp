@@ -44,8 +44,9 @@ void writePage(Call &call, int status, const std::string &title, const std::stri
 {
     call.response.status = status;
     // The page carries a token in its address and form: keep it out of frames, referrers and caches.
-    call.response.set_header("Content-Security-Policy",
-                             "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+    call.response.set_header(
+        "Content-Security-Policy",
+        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
     call.response.set_header("Referrer-Policy", "no-referrer");
     call.response.set_header("X-Frame-Options", "DENY");
     call.response.set_content("<!doctype html><html lang=\"el\"><head><meta charset=\"utf-8\">"
@@ -89,8 +90,7 @@ void verifyPage(Call &call)
 std::string resetForm(const std::string &token, const std::string &error)
 {
     return (error.empty() ? std::string() : "<p class=\"error\">" + escapeHtml(error) + "</p>")
-        + "<form method=\"post\" action=\"/reset\"><input type=\"hidden\" name=\"token\" value=\""
-        + escapeHtml(token)
+        + "<form method=\"post\" action=\"/reset\"><input type=\"hidden\" name=\"token\" value=\"" + escapeHtml(token)
         + "\"><label>Νέος κωδικός (τουλάχιστον 12 χαρακτήρες)<input type=\"password\" name=\"password\" "
           "autocomplete=\"new-password\" required minlength=\"12\"></label>"
           "<label>Ξανά ο νέος κωδικός<input type=\"password\" name=\"confirm\" autocomplete=\"new-password\" "
@@ -98,7 +98,8 @@ std::string resetForm(const std::string &token, const std::string &error)
 }
 
 const std::string kResetTitle = "Νέος κωδικός";
-const std::string kLinkInvalid = "<p class=\"error\">Ο σύνδεσμος δεν ισχύει ή έχει λήξει. Ζήτησε νέο από την εφαρμογή.</p>";
+const std::string kLinkInvalid
+    = "<p class=\"error\">Ο σύνδεσμος δεν ισχύει ή έχει λήξει. Ζήτησε νέο από την εφαρμογή.</p>";
 
 void resetPage(Call &call)
 {

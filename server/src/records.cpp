@@ -69,7 +69,8 @@ Json categoriesJson(Database &db, std::int64_t userId)
 Json budgetsJson(Database &db, std::int64_t userId)
 {
     Json list = Json::array();
-    auto row = db.query("SELECT category_id, monthly_cents FROM budgets WHERE user_id = ? ORDER BY category_id", userId);
+    auto row
+        = db.query("SELECT category_id, monthly_cents FROM budgets WHERE user_id = ? ORDER BY category_id", userId);
     while (row.step())
         list.push_back(Json{{"categoryId", idText(row.integer(0))}, {"monthlyCents", row.integer(1)}});
     return list;
@@ -86,29 +87,30 @@ Json subscriptionsJson(Database &db, std::int64_t userId, const std::string &tod
         const SubscriptionTerms terms = termsFromRow(row, 2);
         const auto cancelled = row.optText(5);
         const SubscriptionFigures figures = figuresOf(terms, day);
-        list.push_back(Json{{"id", idText(row.integer(0))},
-                            {"name", row.text(1)},
-                            {"amountCents", terms.amountCents},
-                            {"intervalMonths", terms.intervalMonths},
-                            {"firstChargeDate", row.text(4)},
-                            {"nextChargeDate", figures.nextChargeDate ? Json(formatDate(*figures.nextChargeDate)) : Json()},
-                            {"cancelledAt", orNull(cancelled)},
-                            {"accountId", idOrNull(row.optInteger(6))},
-                            {"categoryId", idOrNull(row.optInteger(7))},
-                            {"notes", row.text(8)},
-                            {"active", figures.active},
-                            {"monthlyCents", figures.monthlyCents},
-                            {"yearlyCents", figures.yearlyCents},
-                            {"daysUntilNext", figures.daysUntilNext ? Json(*figures.daysUntilNext) : Json()}});
+        list.push_back(
+            Json{{"id", idText(row.integer(0))},
+                 {"name", row.text(1)},
+                 {"amountCents", terms.amountCents},
+                 {"intervalMonths", terms.intervalMonths},
+                 {"firstChargeDate", row.text(4)},
+                 {"nextChargeDate", figures.nextChargeDate ? Json(formatDate(*figures.nextChargeDate)) : Json()},
+                 {"cancelledAt", orNull(cancelled)},
+                 {"accountId", idOrNull(row.optInteger(6))},
+                 {"categoryId", idOrNull(row.optInteger(7))},
+                 {"notes", row.text(8)},
+                 {"active", figures.active},
+                 {"monthlyCents", figures.monthlyCents},
+                 {"yearlyCents", figures.yearlyCents},
+                 {"daysUntilNext", figures.daysUntilNext ? Json(*figures.daysUntilNext) : Json()}});
     }
     return list;
 }
 
 namespace {
 
-constexpr const char *kTransactionColumns =
-    "SELECT id, type, date, amount_cents, account_id, to_account_id, category_id, expense_kind, subscription_id, "
-    "description, notes FROM transactions ";
+constexpr const char *kTransactionColumns
+    = "SELECT id, type, date, amount_cents, account_id, to_account_id, category_id, expense_kind, subscription_id, "
+      "description, notes FROM transactions ";
 
 Json transactionJson(const Statement &row)
 {

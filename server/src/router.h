@@ -37,7 +37,7 @@ struct Call {
     std::int64_t now = 0;
     std::string today;
     std::string ip;
-    std::int64_t userId = 0;    // signed-in routes only
+    std::int64_t userId = 0; // signed-in routes only
     std::int64_t sessionId = 0; // signed-in routes only
     int status = 200;
 

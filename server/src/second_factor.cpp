@@ -22,8 +22,7 @@ bool isSixDigits(const std::string &code)
 
 } // namespace
 
-bool acceptTotp(Database &db, std::int64_t userId, const std::string &secret, const std::string &code,
-                std::int64_t now)
+bool acceptTotp(Database &db, std::int64_t userId, const std::string &secret, const std::string &code, std::int64_t now)
 {
     if (!isSixDigits(code))
         return false;
@@ -85,8 +84,8 @@ void reauthenticate(Database &db, std::int64_t userId, const std::string &passwo
     }
     if (!requireSecondFactor || row.integer(1) == 0)
         return;
-    const FactorOutcome outcome =
-        code && !code->empty() ? checkSecondFactor(db, userId, *code, now) : FactorOutcome::Invalid;
+    const FactorOutcome outcome
+        = code && !code->empty() ? checkSecondFactor(db, userId, *code, now) : FactorOutcome::Invalid;
     if (outcome == FactorOutcome::Invalid) {
         recordEvent(db, userId, "reauth.mfa_failed", ip, now);
         throw ApiError(403, "MFA_INVALID", "Λάθος ή κενός κωδικός 2FA.");

@@ -64,17 +64,18 @@ Server::Server(ServerOptions options)
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&yes), sizeof yes);
     });
-    m_http->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
-        if (!response.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413)
-            writeError(response, validationError("body", "Το σώμα του αιτήματος ξεπερνά το 1 MB."));
-        else if (response.status == 404)
-            writeError(response, notFound());
-        else
-            writeError(response, ApiError(response.status, "ERROR", "Μη έγκυρο αίτημα."));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    m_http->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            if (response.status == 413)
+                writeError(response, validationError("body", "Το σώμα του αιτήματος ξεπερνά το 1 MB."));
+            else if (response.status == 404)
+                writeError(response, notFound());
+            else
+                writeError(response, ApiError(response.status, "ERROR", "Μη έγκυρο αίτημα."));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     m_http->set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
     m_services = std::make_unique<Services>(Services{*m_db, m_options, *m_outbox, *m_limiter, {}});
     m_router = std::make_unique<Router>(*m_http, *m_services);

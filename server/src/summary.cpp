@@ -74,9 +74,10 @@ struct PeriodTotals {
 PeriodTotals periodTotals(Database &db, std::int64_t userId, const std::string &from, const std::string &to)
 {
     PeriodTotals totals;
-    auto row = db.query("SELECT type, SUM(amount_cents) FROM transactions WHERE user_id = ? AND date >= ? AND date <= ? "
-                        "AND type <> 'transfer' GROUP BY type",
-                        userId, from, to);
+    auto row
+        = db.query("SELECT type, SUM(amount_cents) FROM transactions WHERE user_id = ? AND date >= ? AND date <= ? "
+                   "AND type <> 'transfer' GROUP BY type",
+                   userId, from, to);
     while (row.step())
         (row.text(0) == "income" ? totals.income : totals.expenses) = row.integer(1);
     return totals;
@@ -165,7 +166,8 @@ SubscriptionTotals subscriptionTotals(Database &db, std::int64_t userId, const D
         if (!figures.nextChargeDate)
             continue;
         // Every charge from today to 30 days ahead, a monthly one possibly twice.
-        for (Date date = *figures.nextChargeDate; date <= horizon && (!terms.cancelledAt || date <= *terms.cancelledAt);) {
+        for (Date date = *figures.nextChargeDate;
+             date <= horizon && (!terms.cancelledAt || date <= *terms.cancelledAt);) {
             charges.push_back({date, idText(row.integer(0)), row.text(1), terms.amountCents});
             std::int64_t n = 0;
             while (chargeDate(terms.firstChargeDate, terms.intervalMonths, n) <= date)
@@ -189,12 +191,13 @@ Json accountsOf(Database &db, std::int64_t userId, const std::string &today, std
     const auto balances = accountBalances(db, userId, today);
     Json list = Json::array();
     total = 0;
-    auto row = db.query("SELECT id, name, kind FROM accounts WHERE user_id = ? AND archived_at IS NULL ORDER BY sort, id",
-                        userId);
+    auto row = db.query(
+        "SELECT id, name, kind FROM accounts WHERE user_id = ? AND archived_at IS NULL ORDER BY sort, id", userId);
     while (row.step()) {
         const std::int64_t balance = balances.at(row.integer(0));
         total += balance;
-        list.push_back(Json{{"id", idText(row.integer(0))}, {"name", row.text(1)}, {"kind", row.text(2)}, {"balanceCents", balance}});
+        list.push_back(Json{
+            {"id", idText(row.integer(0))}, {"name", row.text(1)}, {"kind", row.text(2)}, {"balanceCents", balance}});
     }
     return list;
 }
@@ -204,7 +207,8 @@ Json summaryRoute(Call &call)
     const std::string text = call.query("year").value_or("");
     int year = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || year < 1900 || year > 9999)
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || year < 1900
+        || year > 9999)
         throw validationError("year");
     return yearSummary(call.db, call.userId, year, call.today);
 }
@@ -232,9 +236,9 @@ Json yearSummary(Database &db, std::int64_t userId, int year, const std::string 
                                  {"net", m.income - m.expenses}});
     }
     const int monthsElapsed = year == today.year ? today.month : 12;
-    const PeriodTotals thisMonth =
-        periodTotals(db, userId, formatDate({today.year, today.month, 1}),
-                     formatDate({today.year, today.month, daysInMonth(today.year, today.month)}));
+    const PeriodTotals thisMonth
+        = periodTotals(db, userId, formatDate({today.year, today.month, 1}),
+                       formatDate({today.year, today.month, daysInMonth(today.year, today.month)}));
     const SubscriptionTotals subscriptions = subscriptionTotals(db, userId, today);
     std::int64_t totalBalance = 0;
     Json accounts = accountsOf(db, userId, todayText, totalBalance);

@@ -62,8 +62,9 @@ TransactionFields readTransaction(Call &call, const Json &body, bool bookedCharg
             throw validationError("categoryId", "Η κατηγορία δεν ταιριάζει στο είδος της κίνησης.");
     }
     if (fields.type == "expense") {
-        fields.expenseKind = bookedCharge ? "subscription"
-                                          : readEnum(body, "expenseKind", {"unplanned", "one_off", "regular", "subscription"});
+        fields.expenseKind = bookedCharge
+            ? "subscription"
+            : readEnum(body, "expenseKind", {"unplanned", "one_off", "regular", "subscription"});
     }
     return fields;
 }

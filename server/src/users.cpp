@@ -36,16 +36,16 @@ std::string readPassword(const Json &body, std::string_view field)
 
 namespace {
 
-constexpr const char *kUserColumns =
-    "SELECT id, email, password_hash, email_verified_at IS NOT NULL, mfa_enabled, failed_logins, first_failed_at, "
-    "locked_until FROM users ";
+constexpr const char *kUserColumns
+    = "SELECT id, email, password_hash, email_verified_at IS NOT NULL, mfa_enabled, failed_logins, first_failed_at, "
+      "locked_until FROM users ";
 
 std::optional<UserRow> readUser(Statement &row)
 {
     if (!row.step())
         return std::nullopt;
-    return UserRow{row.integer(0), row.text(1),    row.text(2),    row.integer(3) != 0, row.integer(4) != 0,
-                   row.integer(5), row.integer(6), row.integer(7)};
+    return UserRow{row.integer(0),      row.text(1),    row.text(2),    row.integer(3) != 0,
+                   row.integer(4) != 0, row.integer(5), row.integer(6), row.integer(7)};
 }
 
 } // namespace

@@ -32,12 +32,13 @@ std::shared_ptr<Api> Container::api()
 {
     if (!m_api) {
         QPointer<Container> self = this;
-        m_api = std::make_shared<Api>(serverUrl().value(), tokens(), *m_clock,
-                                      [self] {
-                                          if (self)
-                                              emit self->signedOutByServer();
-                                      },
-                                      m_options.apiTimeouts);
+        m_api = std::make_shared<Api>(
+            serverUrl().value(), tokens(), *m_clock,
+            [self] {
+                if (self)
+                    emit self->signedOutByServer();
+            },
+            m_options.apiTimeouts);
     }
     return m_api;
 }
@@ -45,18 +46,19 @@ std::shared_ptr<Api> Container::api()
 Query<std::optional<UpdateInfo>> &Container::update()
 {
     if (!m_update) {
-        m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(*m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
-            QPointer<Container> self = this;
-            try {
-                co_await serverUrl().ready();
-            } catch (const SecretStoreError &) {
-                // The default address is as good a place to ask as any.
-            }
-            if (!self)
-                co_return std::nullopt;
-            co_return co_await checkForUpdate(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
-                                              m_options.updateTimeouts);
-        });
+        m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(
+            *m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
+                QPointer<Container> self = this;
+                try {
+                    co_await serverUrl().ready();
+                } catch (const SecretStoreError &) {
+                    // The default address is as good a place to ask as any.
+                }
+                if (!self)
+                    co_return std::nullopt;
+                co_return co_await checkForUpdate(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
+                                                  m_options.updateTimeouts);
+            });
     }
     return *m_update;
 }

@@ -143,8 +143,8 @@ QCoro::Task<> AuthController::acceptTokens(const Json &answer)
 
 QCoro::Task<QString> AuthController::registerUser(QString email, QString password)
 {
-    const Json answer =
-        co_await m_api()->post(QStringLiteral("/api/v1/auth/register"), credentials(email, password), false);
+    const Json answer
+        = co_await m_api()->post(QStringLiteral("/api/v1/auth/register"), credentials(email, password), false);
     co_return answer.is_object() ? optionalText(answer, "message", QStringLiteral("Έλεγξε το email σου."))
                                  : QStringLiteral("Έλεγξε το email σου.");
 }

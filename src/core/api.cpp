@@ -64,8 +64,7 @@ ApiException ApiException::from(const HttpResponse &failure)
         return ApiException(QStringLiteral("NETWORK"),
                             QStringLiteral("Δεν υπάρχει σύνδεση με τον server. Έλεγξε το internet σου."));
     default:
-        return ApiException(QStringLiteral("ERROR"),
-                            QStringLiteral("Κάτι πήγε στραβά (%1)").arg(outcomeName(failure)));
+        return ApiException(QStringLiteral("ERROR"), QStringLiteral("Κάτι πήγε στραβά (%1)").arg(outcomeName(failure)));
     }
 }
 
@@ -187,8 +186,8 @@ QCoro::Task<bool> Api::renewTokens()
     const auto refreshToken = co_await m_tokens.refresh();
     if (!refreshToken)
         co_return false;
-    const Request request{"POST", QStringLiteral("/api/v1/auth/refresh"), {},
-                          Json{{"refreshToken", refreshToken->toStdString()}}, true};
+    const Request request{
+        "POST", QStringLiteral("/api/v1/auth/refresh"), {}, Json{{"refreshToken", refreshToken->toStdString()}}, true};
     const HttpResponse response = co_await transmit(request, {});
     if (!response.succeeded()) {
         if (isUnauthorized(response))

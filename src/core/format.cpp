@@ -22,7 +22,7 @@ constexpr QChar kEuro = u'\u20AC';
 using AmountBuffer = std::array<QChar, 32>;
 
 // Month names come from Qt's Greek locale data; one instance serves the whole run.
-const QLocale& greek()
+const QLocale &greek()
 {
     static const QLocale locale(QLocale::Greek, QLocale::Greece);
     return locale;
@@ -40,9 +40,9 @@ QChar digitChar(quint64 digit)
 }
 
 // Writes backwards, ending just before `end`; returns the first character written.
-QChar* writeAmount(quint64 euros, std::optional<unsigned> hundredths, bool grouped, QChar* end)
+QChar *writeAmount(quint64 euros, std::optional<unsigned> hundredths, bool grouped, QChar *end)
 {
-    QChar* cursor = end;
+    QChar *cursor = end;
     if (hundredths) {
         *--cursor = digitChar(*hundredths % 10);
         *--cursor = digitChar(*hundredths / 10);
@@ -84,7 +84,7 @@ std::optional<qint64> centsOfDecimal(QStringView text)
 
     const bool negative = takeSign();
     std::string significant; // digits without leading zeros
-    qint64 scale = 0;        // value = significant x 10^scale
+    qint64 scale = 0; // value = significant x 10^scale
     bool anyDigit = false;
     const auto takeDigits = [&](bool fraction) {
         for (; at < size && isAsciiDigit(text[at]); ++at) {
@@ -151,8 +151,8 @@ QString money(qint64 cents, MoneyOptions options)
     const bool shownAsZero = options.whole ? euros == 0 : magnitude == 0;
 
     AmountBuffer buffer;
-    QChar* const end = buffer.data() + buffer.size();
-    QChar* cursor = end;
+    QChar *const end = buffer.data() + buffer.size();
+    QChar *cursor = end;
     *--cursor = kEuro;
     *--cursor = kNoBreakSpace;
     cursor = writeAmount(euros, options.whole ? std::nullopt : std::optional(hundredths), true, cursor);
@@ -182,8 +182,8 @@ QString centsToInput(qint64 cents)
 {
     const quint64 magnitude = magnitudeOf(cents);
     AmountBuffer buffer;
-    QChar* const end = buffer.data() + buffer.size();
-    QChar* cursor = writeAmount(magnitude / 100, static_cast<unsigned>(magnitude % 100), false, end);
+    QChar *const end = buffer.data() + buffer.size();
+    QChar *cursor = writeAmount(magnitude / 100, static_cast<unsigned>(magnitude % 100), false, end);
     if (cents < 0)
         *--cursor = kMinus;
     return QString(cursor, end - cursor);
@@ -214,7 +214,7 @@ QString isoOf(QDate date)
     return date.toString(u"yyyy-MM-dd");
 }
 
-QString todayIso(const QDateTime& now)
+QString todayIso(const QDateTime &now)
 {
     return isoOf(now.toLocalTime().date());
 }

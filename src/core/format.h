@@ -52,7 +52,7 @@ QString fullDate(QStringView dateText);
 QString isoOf(QDate date);
 
 // "yyyy-MM-dd" of the local calendar date at the moment given (the device's clock by default).
-QString todayIso(const QDateTime& now = QDateTime::currentDateTime());
+QString todayIso(const QDateTime &now = QDateTime::currentDateTime());
 
 // "σήμερα", "αύριο", "σε 3 ημ.", "πριν 3 ημ."; "" for no number of days.
 QString relativeDays(std::optional<qint64> days);

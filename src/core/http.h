@@ -34,12 +34,12 @@ struct HttpRequest {
 // How a request ended. QNetworkReply reports our own time-outs and a cancellation
 // alike, so the transport tells them apart itself.
 enum class HttpOutcome {
-    Answered,        // the server answered, with any status
+    Answered, // the server answered, with any status
     ConnectTimeout,
     ReceiveTimeout,
     ConnectionError, // the server could not be reached
     Cancelled,
-    Unknown,         // anything else, a broken TLS handshake for instance
+    Unknown, // anything else, a broken TLS handshake for instance
 };
 
 struct HttpResponse {

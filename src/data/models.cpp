@@ -12,38 +12,38 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<const char*, 5> kAccountKindWire{"bank", "cash", "card", "ewallet", "other"};
-constexpr std::array<const char*, 3> kTxTypeWire{"expense", "income", "transfer"};
-constexpr std::array<const char*, 4> kExpenseKindWire{"unplanned", "one_off", "regular", "subscription"};
+constexpr std::array<const char *, 5> kAccountKindWire{"bank", "cash", "card", "ewallet", "other"};
+constexpr std::array<const char *, 3> kTxTypeWire{"expense", "income", "transfer"};
+constexpr std::array<const char *, 4> kExpenseKindWire{"unplanned", "one_off", "regular", "subscription"};
 
-constexpr std::array<const char*, 5> kAccountKindLabels{"Τράπεζα", "Μετρητά", "Κάρτα", "E-wallet", "Άλλο"};
-constexpr std::array<const char*, 3> kTxTypeLabels{"Έξοδο", "Έσοδο", "Μεταφορά"};
-constexpr std::array<const char*, 4> kExpenseKindLongLabels{
-    "Μη προγραμματισμένο", "Ανεξάρτητο / Εφάπαξ", "Τακτικό / Πάγιο", "Συνδρομή"};
-constexpr std::array<const char*, 4> kExpenseKindShortLabels{"Μη προγρ.", "Εφάπαξ", "Πάγιο", "Συνδρομή"};
+constexpr std::array<const char *, 5> kAccountKindLabels{"Τράπεζα", "Μετρητά", "Κάρτα", "E-wallet", "Άλλο"};
+constexpr std::array<const char *, 3> kTxTypeLabels{"Έξοδο", "Έσοδο", "Μεταφορά"};
+constexpr std::array<const char *, 4> kExpenseKindLongLabels{"Μη προγραμματισμένο", "Ανεξάρτητο / Εφάπαξ",
+                                                             "Τακτικό / Πάγιο", "Συνδρομή"};
+constexpr std::array<const char *, 4> kExpenseKindShortLabels{"Μη προγρ.", "Εφάπαξ", "Πάγιο", "Συνδρομή"};
 
 static_assert(kAccountKindWire.size() == kAccountKinds.size() && kAccountKindLabels.size() == kAccountKinds.size());
 static_assert(kTxTypeWire.size() == kTxTypes.size() && kTxTypeLabels.size() == kTxTypes.size());
 static_assert(kExpenseKindWire.size() == kExpenseKinds.size() && kExpenseKindLongLabels.size() == kExpenseKinds.size()
-    && kExpenseKindShortLabels.size() == kExpenseKinds.size());
+              && kExpenseKindShortLabels.size() == kExpenseKinds.size());
 
-constexpr const char* kDefaultCategoryKind = "expense";
-constexpr const char* kDefaultIcon = "tag";
-constexpr const char* kDefaultColor = "#6b7280";
-constexpr const char* kDefaultAccountKind = kAccountKindWire[position(AccountKind::other)];
+constexpr const char *kDefaultCategoryKind = "expense";
+constexpr const char *kDefaultIcon = "tag";
+constexpr const char *kDefaultColor = "#6b7280";
+constexpr const char *kDefaultAccountKind = kAccountKindWire[position(AccountKind::other)];
 
-QString entryOf(std::span<const char* const> table, int index)
+QString entryOf(std::span<const char *const> table, int index)
 {
     return QString::fromUtf8(table[static_cast<std::size_t>(index)]);
 }
 
 // The value whose wire name the JSON text equals; none for any other text or type.
-template <typename Enum, std::size_t N>
-std::optional<Enum> enumOfWire(const std::array<const char*, N>& wireNames, const Json& value)
+template<typename Enum, std::size_t N>
+std::optional<Enum> enumOfWire(const std::array<const char *, N> &wireNames, const Json &value)
 {
     if (!value.is_string())
         return std::nullopt;
-    const auto& text = value.get_ref<const std::string&>();
+    const auto &text = value.get_ref<const std::string &>();
     for (std::size_t i = 0; i < N; ++i) {
         if (text == wireNames[i])
             return static_cast<Enum>(i);
@@ -51,15 +51,15 @@ std::optional<Enum> enumOfWire(const std::array<const char*, N>& wireNames, cons
     return std::nullopt;
 }
 
-const Json& absent()
+const Json &absent()
 {
     static const Json kNull;
     return kNull;
 }
 
-QString textOf(const Json& text)
+QString textOf(const Json &text)
 {
-    const auto& utf8 = text.get_ref<const std::string&>();
+    const auto &utf8 = text.get_ref<const std::string &>();
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -93,7 +93,7 @@ qint64 decimalIntegerOr0(std::string_view text)
 // Reads the fields of one record by the rules they share, naming the model in failures.
 class RecordReader {
 public:
-    RecordReader(const Json& json, const char* model)
+    RecordReader(const Json &json, const char *model)
         : m_json(json)
         , m_model(model)
     {
@@ -101,32 +101,32 @@ public:
             throwMalformed(std::string(m_model) + " is not an object");
     }
 
-    const Json& operator[](const char* key) const
+    const Json &operator[](const char *key) const
     {
         const auto found = m_json.find(key);
         return found == m_json.end() ? absent() : *found;
     }
 
-    qint64 integer(const char* key) const { return readInt((*this)[key]); }
-    std::optional<QString> optionalText(const char* key) const { return readStr((*this)[key]); }
+    qint64 integer(const char *key) const { return readInt((*this)[key]); }
+    std::optional<QString> optionalText(const char *key) const { return readStr((*this)[key]); }
 
-    std::optional<qint64> optionalInteger(const char* key) const
+    std::optional<qint64> optionalInteger(const char *key) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         return value.is_null() ? std::nullopt : std::optional(readInt(value));
     }
 
-    QString requiredText(const char* key) const
+    QString requiredText(const char *key) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         if (!value.is_string())
             fail(key, "must be a text");
         return textOf(value);
     }
 
-    QString textOr(const char* key, const char* fallback) const
+    QString textOr(const char *key, const char *fallback) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         if (value.is_null())
             return QString::fromUtf8(fallback);
         if (!value.is_string())
@@ -134,15 +134,15 @@ public:
         return textOf(value);
     }
 
-    bool strictFlag(const char* key) const
+    bool strictFlag(const char *key) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         return value.is_boolean() && value.get<bool>();
     }
 
-    bool presenceFlag(const char* key) const { return !(*this)[key].is_null(); }
+    bool presenceFlag(const char *key) const { return !(*this)[key].is_null(); }
 
-    QDateTime requiredInstant(const char* key) const
+    QDateTime requiredInstant(const char *key) const
     {
         const QDateTime instant = QDateTime::fromString(requiredText(key), Qt::ISODateWithMs);
         if (!instant.isValid())
@@ -150,37 +150,37 @@ public:
         return instant.toLocalTime();
     }
 
-    template <typename Model>
-    Model nested(const char* key) const
+    template<typename Model>
+    Model nested(const char *key) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         if (!value.is_object())
             fail(key, "must be an object");
         return Model::fromJson(value);
     }
 
-    template <typename Model>
-    QList<Model> list(const char* key) const
+    template<typename Model>
+    QList<Model> list(const char *key) const
     {
-        const Json& value = (*this)[key];
+        const Json &value = (*this)[key];
         if (!value.is_array())
             fail(key, "must be a list");
         return modelsFromJson<Model>(value);
     }
 
-    [[noreturn]] void fail(const char* key, const char* problem) const
+    [[noreturn]] void fail(const char *key, const char *problem) const
     {
         throwMalformed(std::string(m_model) + "." + key + " " + problem);
     }
 
 private:
-    const Json& m_json;
-    const char* m_model;
+    const Json &m_json;
+    const char *m_model;
 };
 
 } // namespace
 
-void throwMalformed(const std::string& what)
+void throwMalformed(const std::string &what)
 {
     throw MalformedRecord(what);
 }
@@ -220,7 +220,7 @@ QString shortLabel(ExpenseKind kind)
     return entryOf(kExpenseKindShortLabels, position(kind));
 }
 
-qint64 readInt(const Json& value)
+qint64 readInt(const Json &value)
 {
     switch (value.type()) {
     case Json::value_t::number_integer:
@@ -234,14 +234,14 @@ qint64 readInt(const Json& value)
     case Json::value_t::number_float:
         return roundedHalfAwayFromZero(value.get<double>());
     case Json::value_t::string:
-        return decimalIntegerOr0(value.get_ref<const std::string&>());
+        return decimalIntegerOr0(value.get_ref<const std::string &>());
     default:
         // The text form of null, a flag, an object or a list is never a decimal integer.
         return 0;
     }
 }
 
-std::optional<QString> readStr(const Json& value)
+std::optional<QString> readStr(const Json &value)
 {
     if (value.is_null())
         return std::nullopt;
@@ -250,7 +250,7 @@ std::optional<QString> readStr(const Json& value)
     return QString::fromStdString(value.dump());
 }
 
-Account Account::fromJson(const Json& json)
+Account Account::fromJson(const Json &json)
 {
     const RecordReader record(json, "Account");
     return Account{
@@ -269,7 +269,7 @@ bool Category::isExpense() const
     return kind == QLatin1String(kDefaultCategoryKind);
 }
 
-Category Category::fromJson(const Json& json)
+Category Category::fromJson(const Json &json)
 {
     const RecordReader record(json, "Category");
     return Category{
@@ -282,13 +282,13 @@ Category Category::fromJson(const Json& json)
     };
 }
 
-Transaction Transaction::fromJson(const Json& json)
+Transaction Transaction::fromJson(const Json &json)
 {
     const RecordReader record(json, "Transaction");
     const auto type = enumOfWire<TxType>(kTxTypeWire, record["type"]);
     if (!type)
         record.fail("type", "matches no transaction type");
-    const Json& expenseKind = record["expenseKind"];
+    const Json &expenseKind = record["expenseKind"];
     return Transaction{
         .id = record.requiredText("id"),
         .type = *type,
@@ -324,7 +324,7 @@ QString Subscription::intervalLabel() const
     }
 }
 
-Subscription Subscription::fromJson(const Json& json)
+Subscription Subscription::fromJson(const Json &json)
 {
     const RecordReader record(json, "Subscription");
     return Subscription{
@@ -344,7 +344,7 @@ Subscription Subscription::fromJson(const Json& json)
     };
 }
 
-Kpis Kpis::fromJson(const Json& json)
+Kpis Kpis::fromJson(const Json &json)
 {
     const RecordReader record(json, "Kpis");
     return Kpis{
@@ -360,7 +360,7 @@ Kpis Kpis::fromJson(const Json& json)
     };
 }
 
-MonthSummary MonthSummary::fromJson(const Json& json)
+MonthSummary MonthSummary::fromJson(const Json &json)
 {
     const RecordReader record(json, "MonthSummary");
     return MonthSummary{
@@ -375,7 +375,7 @@ MonthSummary MonthSummary::fromJson(const Json& json)
     };
 }
 
-CategorySummary CategorySummary::fromJson(const Json& json)
+CategorySummary CategorySummary::fromJson(const Json &json)
 {
     const RecordReader record(json, "CategorySummary");
     // The id is not kept, but a summary row without one means the server sent garbage.
@@ -391,7 +391,7 @@ CategorySummary CategorySummary::fromJson(const Json& json)
     };
 }
 
-AccountBalance AccountBalance::fromJson(const Json& json)
+AccountBalance AccountBalance::fromJson(const Json &json)
 {
     const RecordReader record(json, "AccountBalance");
     record.requiredText("id");
@@ -402,7 +402,7 @@ AccountBalance AccountBalance::fromJson(const Json& json)
     };
 }
 
-UpcomingCharge UpcomingCharge::fromJson(const Json& json)
+UpcomingCharge UpcomingCharge::fromJson(const Json &json)
 {
     const RecordReader record(json, "UpcomingCharge");
     record.requiredText("id");
@@ -413,7 +413,7 @@ UpcomingCharge UpcomingCharge::fromJson(const Json& json)
     };
 }
 
-Summary Summary::fromJson(const Json& json)
+Summary Summary::fromJson(const Json &json)
 {
     const RecordReader record(json, "Summary");
     return Summary{
@@ -427,7 +427,7 @@ Summary Summary::fromJson(const Json& json)
     };
 }
 
-AuditEntry AuditEntry::fromJson(const Json& json)
+AuditEntry AuditEntry::fromJson(const Json &json)
 {
     const RecordReader record(json, "AuditEntry");
     return AuditEntry{
@@ -437,7 +437,7 @@ AuditEntry AuditEntry::fromJson(const Json& json)
     };
 }
 
-SessionInfo SessionInfo::fromJson(const Json& json)
+SessionInfo SessionInfo::fromJson(const Json &json)
 {
     const RecordReader record(json, "SessionInfo");
     // Not kept, but a device list with an unreadable instant is not to be trusted.

@@ -34,15 +34,15 @@ enum class AccountKind { bank, cash, card, ewallet, other };
 enum class TxType { expense, income, transfer };
 enum class ExpenseKind { unplanned, one_off, regular, subscription };
 
-inline constexpr std::array kAccountKinds{
-    AccountKind::bank, AccountKind::cash, AccountKind::card, AccountKind::ewallet, AccountKind::other};
+inline constexpr std::array kAccountKinds{AccountKind::bank, AccountKind::cash, AccountKind::card, AccountKind::ewallet,
+                                          AccountKind::other};
 inline constexpr std::array kTxTypes{TxType::expense, TxType::income, TxType::transfer};
-inline constexpr std::array kExpenseKinds{
-    ExpenseKind::unplanned, ExpenseKind::one_off, ExpenseKind::regular, ExpenseKind::subscription};
+inline constexpr std::array kExpenseKinds{ExpenseKind::unplanned, ExpenseKind::one_off, ExpenseKind::regular,
+                                          ExpenseKind::subscription};
 
 // Position of a value in its enumeration's order.
-template <typename Enum>
-    requires std::is_enum_v<Enum>
+template<typename Enum>
+requires std::is_enum_v<Enum>
 constexpr int position(Enum value)
 {
     return static_cast<int>(value);
@@ -61,21 +61,21 @@ QString shortLabel(ExpenseKind kind);
 
 // Integer of any JSON value: integers unchanged, reals rounded half away from zero,
 // decimal-integer texts parsed, everything else (null and absent included) 0.
-qint64 readInt(const nlohmann::ordered_json& value);
+qint64 readInt(const nlohmann::ordered_json &value);
 // Optional text of any JSON value: none for null (and absent), otherwise its text form.
-std::optional<QString> readStr(const nlohmann::ordered_json& value);
+std::optional<QString> readStr(const nlohmann::ordered_json &value);
 
-[[noreturn]] void throwMalformed(const std::string& what);
+[[noreturn]] void throwMalformed(const std::string &what);
 
 // A JSON list of records, read in the server's order; one unreadable element fails it all.
-template <typename Model>
-QList<Model> modelsFromJson(const nlohmann::ordered_json& list)
+template<typename Model>
+QList<Model> modelsFromJson(const nlohmann::ordered_json &list)
 {
     if (!list.is_array())
         throwMalformed("expected a list of records");
     QList<Model> models;
     models.reserve(static_cast<qsizetype>(list.size()));
-    for (const auto& element : list)
+    for (const auto &element : list)
         models.append(Model::fromJson(element));
     return models;
 }
@@ -89,8 +89,8 @@ struct Account {
     qint64 balanceCents = 0;
     bool archived = false;
 
-    static Account fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Account&, const Account&) = default;
+    static Account fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Account &, const Account &) = default;
 };
 
 struct Category {
@@ -103,8 +103,8 @@ struct Category {
 
     bool isExpense() const;
 
-    static Category fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Category&, const Category&) = default;
+    static Category fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Category &, const Category &) = default;
 };
 
 struct Transaction {
@@ -120,8 +120,8 @@ struct Transaction {
     std::optional<QString> description;
     std::optional<QString> notes;
 
-    static Transaction fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Transaction&, const Transaction&) = default;
+    static Transaction fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Transaction &, const Transaction &) = default;
 };
 
 struct Subscription {
@@ -141,8 +141,8 @@ struct Subscription {
 
     QString intervalLabel() const;
 
-    static Subscription fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Subscription&, const Subscription&) = default;
+    static Subscription fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Subscription &, const Subscription &) = default;
 };
 
 struct Kpis {
@@ -156,8 +156,8 @@ struct Kpis {
     qint64 upcoming30Cents = 0;
     qint64 upcoming30Count = 0;
 
-    static Kpis fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Kpis&, const Kpis&) = default;
+    static Kpis fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Kpis &, const Kpis &) = default;
 };
 
 // One month of the summary's year; every figure but `month` in cents.
@@ -171,8 +171,8 @@ struct MonthSummary {
     qint64 income = 0;
     qint64 net = 0;
 
-    static MonthSummary fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const MonthSummary&, const MonthSummary&) = default;
+    static MonthSummary fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const MonthSummary &, const MonthSummary &) = default;
 };
 
 struct CategorySummary {
@@ -184,8 +184,8 @@ struct CategorySummary {
     qint64 monthCents = 0;
     qint64 budgetCents = 0;
 
-    static CategorySummary fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const CategorySummary&, const CategorySummary&) = default;
+    static CategorySummary fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const CategorySummary &, const CategorySummary &) = default;
 };
 
 struct AccountBalance {
@@ -194,8 +194,8 @@ struct AccountBalance {
     QString kind;
     qint64 balanceCents = 0;
 
-    static AccountBalance fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const AccountBalance&, const AccountBalance&) = default;
+    static AccountBalance fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const AccountBalance &, const AccountBalance &) = default;
 };
 
 struct UpcomingCharge {
@@ -203,8 +203,8 @@ struct UpcomingCharge {
     qint64 amountCents = 0;
     QString date;
 
-    static UpcomingCharge fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const UpcomingCharge&, const UpcomingCharge&) = default;
+    static UpcomingCharge fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const UpcomingCharge &, const UpcomingCharge &) = default;
 };
 
 struct Summary {
@@ -216,8 +216,8 @@ struct Summary {
     QList<AccountBalance> accounts;
     QList<UpcomingCharge> upcoming;
 
-    static Summary fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const Summary&, const Summary&) = default;
+    static Summary fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const Summary &, const Summary &) = default;
 };
 
 struct AuditEntry {
@@ -225,8 +225,8 @@ struct AuditEntry {
     QDateTime createdAt; // local time
     std::optional<QString> ip;
 
-    static AuditEntry fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const AuditEntry&, const AuditEntry&) = default;
+    static AuditEntry fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const AuditEntry &, const AuditEntry &) = default;
 };
 
 struct SessionInfo {
@@ -236,8 +236,8 @@ struct SessionInfo {
     std::optional<QString> deviceName;
     bool current = false;
 
-    static SessionInfo fromJson(const nlohmann::ordered_json& json);
-    friend bool operator==(const SessionInfo&, const SessionInfo&) = default;
+    static SessionInfo fromJson(const nlohmann::ordered_json &json);
+    friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
 };
 
 }

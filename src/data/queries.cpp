@@ -31,11 +31,11 @@ Budgets budgetsFromJson(const Json &list)
     for (const Json &entry : list) {
         const auto categoryId = entry.find("categoryId");
         const auto monthlyCents = entry.find("monthlyCents");
-        if (!entry.is_object() || categoryId == entry.end() || !categoryId->is_string() ||
-            monthlyCents == entry.end() || !monthlyCents->is_number())
+        if (!entry.is_object() || categoryId == entry.end() || !categoryId->is_string() || monthlyCents == entry.end()
+            || !monthlyCents->is_number())
             throwMalformed("a budget without a category id or an amount");
-        const qint64 cents = monthlyCents->is_number_float() ? qint64(monthlyCents->get<double>())
-                                                             : monthlyCents->get<qint64>();
+        const qint64 cents
+            = monthlyCents->is_number_float() ? qint64(monthlyCents->get<double>()) : monthlyCents->get<qint64>();
         budgets.insert(QString::fromStdString(categoryId->get<std::string>()), cents);
     }
     return budgets;
@@ -45,7 +45,9 @@ DataQueries::DataQueries(Clock &clock, ApiSource api)
     : accounts(clock, listFetcher<Account>(api, QStringLiteral("/api/v1/accounts")))
     , categories(clock, listFetcher<Category>(api, QStringLiteral("/api/v1/categories")))
     , budgets(clock,
-              [api]() -> QCoro::Task<Budgets> { co_return budgetsFromJson(co_await api()->get(QStringLiteral("/api/v1/budgets"))); })
+              [api]() -> QCoro::Task<Budgets> {
+                  co_return budgetsFromJson(co_await api()->get(QStringLiteral("/api/v1/budgets")));
+              })
     , summary(clock,
               [api](int year) -> QCoro::Task<Summary> {
                   const QueryParams query{{QStringLiteral("year"), QString::number(year)}};
@@ -58,7 +60,8 @@ DataQueries::DataQueries(Clock &clock, ApiSource api)
                        const QueryParams query{{QStringLiteral("from"), range.from},
                                                {QStringLiteral("to"), range.to},
                                                {QStringLiteral("limit"), QString::number(kTransactionsLimit)}};
-                       co_return modelsFromJson<Transaction>(co_await api()->get(QStringLiteral("/api/v1/transactions"), query));
+                       co_return modelsFromJson<Transaction>(
+                           co_await api()->get(QStringLiteral("/api/v1/transactions"), query));
                    })
     , audit(clock, listFetcher<AuditEntry>(api, QStringLiteral("/api/v1/me/audit")))
     , sessions(clock, listFetcher<SessionInfo>(api, QStringLiteral("/api/v1/me/sessions")))

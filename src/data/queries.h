@@ -38,7 +38,7 @@ public:
     Query<QList<Account>> accounts;
     Query<QList<Category>> categories;
     Query<Budgets> budgets;
-    QueryFamily<int, Summary> summary;           // by year
+    QueryFamily<int, Summary> summary; // by year
     Query<QList<Subscription>> subscriptions;
     QueryFamily<QString, QList<Transaction>> transactions; // by month "yyyy-MM"
     Query<QList<AuditEntry>> audit;

@@ -66,7 +66,8 @@ Json transactionBody(const TransactionFields &fields)
     const bool isTransfer = fields.type == TxType::transfer;
     Json expenseKind;
     if (fields.type == TxType::expense && fields.expenseKind) {
-        const ExpenseKind kind = *fields.expenseKind == ExpenseKind::subscription ? ExpenseKind::regular : *fields.expenseKind;
+        const ExpenseKind kind
+            = *fields.expenseKind == ExpenseKind::subscription ? ExpenseKind::regular : *fields.expenseKind;
         expenseKind = wireName(kind).toStdString();
     }
     Json body = Json::object();

@@ -21,7 +21,10 @@ struct Background {
 
 constexpr Background kNoBackground{};
 constexpr Background kHighestSurface{Background::highestSurface};
-constexpr Background on(ColorRole role) { return {Background::role, role}; }
+constexpr Background on(ColorRole role)
+{
+    return {Background::role, role};
+}
 
 enum class Polarity { nearer, lighter };
 
@@ -38,12 +41,12 @@ struct ToneDeltaPair {
 struct RoleSpec {
     ColorRole role;
     Palette palette;
-    double lightTone;  // a negative tone stands for the palette's key colour
+    double lightTone; // a negative tone stands for the palette's key colour
     double darkTone;
     bool isBackground;
     Background background;
     Background secondBackground;
-    double contrastRatio;  // the minimum at the standard contrast level
+    double contrastRatio; // the minimum at the standard contrast level
     std::optional<ToneDeltaPair> pair;
 };
 
@@ -68,7 +71,15 @@ const RoleSpec kRoles[] = {
     {R::secondaryPaletteKeyColor, P::secondary, kKeyTone, kKeyTone, false, kNoBackground, kNoBackground, 0, {}},
     {R::tertiaryPaletteKeyColor, P::tertiary, kKeyTone, kKeyTone, false, kNoBackground, kNoBackground, 0, {}},
     {R::neutralPaletteKeyColor, P::neutral, kKeyTone, kKeyTone, false, kNoBackground, kNoBackground, 0, {}},
-    {R::neutralVariantPaletteKeyColor, P::neutralVariant, kKeyTone, kKeyTone, false, kNoBackground, kNoBackground, 0, {}},
+    {R::neutralVariantPaletteKeyColor,
+     P::neutralVariant,
+     kKeyTone,
+     kKeyTone,
+     false,
+     kNoBackground,
+     kNoBackground,
+     0,
+     {}},
     {R::errorPaletteKeyColor, P::error, kKeyTone, kKeyTone, false, kNoBackground, kNoBackground, 0, {}},
     {R::background, P::neutral, 98, 6, true, kNoBackground, kNoBackground, 0, {}},
     {R::onBackground, P::neutral, 10, 90, false, on(R::background), kNoBackground, 3, {}},
@@ -90,42 +101,61 @@ const RoleSpec kRoles[] = {
     {R::shadow, P::neutral, 0, 0, false, kNoBackground, kNoBackground, 0, {}},
     {R::scrim, P::neutral, 0, 0, false, kNoBackground, kNoBackground, 0, {}},
     {R::surfaceTint, P::primary, 40, 80, true, kNoBackground, kNoBackground, 0, {}},
-    {R::primary, P::primary, 40, 80, true, kHighestSurface, kNoBackground, 4.5, containerPair(R::primaryContainer, R::primary)},
+    {R::primary, P::primary, 40, 80, true, kHighestSurface, kNoBackground, 4.5,
+     containerPair(R::primaryContainer, R::primary)},
     {R::onPrimary, P::primary, 100, 20, false, on(R::primary), kNoBackground, 7, {}},
-    {R::primaryContainer, P::primary, 90, 30, true, kHighestSurface, kNoBackground, 1, containerPair(R::primaryContainer, R::primary)},
+    {R::primaryContainer, P::primary, 90, 30, true, kHighestSurface, kNoBackground, 1,
+     containerPair(R::primaryContainer, R::primary)},
     {R::onPrimaryContainer, P::primary, 30, 90, false, on(R::primaryContainer), kNoBackground, 4.5, {}},
     {R::inversePrimary, P::primary, 80, 40, false, on(R::inverseSurface), kNoBackground, 4.5, {}},
-    {R::secondary, P::secondary, 40, 80, true, kHighestSurface, kNoBackground, 4.5, containerPair(R::secondaryContainer, R::secondary)},
+    {R::secondary, P::secondary, 40, 80, true, kHighestSurface, kNoBackground, 4.5,
+     containerPair(R::secondaryContainer, R::secondary)},
     {R::onSecondary, P::secondary, 100, 20, false, on(R::secondary), kNoBackground, 7, {}},
-    {R::secondaryContainer, P::secondary, 90, 30, true, kHighestSurface, kNoBackground, 1, containerPair(R::secondaryContainer, R::secondary)},
+    {R::secondaryContainer, P::secondary, 90, 30, true, kHighestSurface, kNoBackground, 1,
+     containerPair(R::secondaryContainer, R::secondary)},
     {R::onSecondaryContainer, P::secondary, 30, 90, false, on(R::secondaryContainer), kNoBackground, 4.5, {}},
-    {R::tertiary, P::tertiary, 40, 80, true, kHighestSurface, kNoBackground, 4.5, containerPair(R::tertiaryContainer, R::tertiary)},
+    {R::tertiary, P::tertiary, 40, 80, true, kHighestSurface, kNoBackground, 4.5,
+     containerPair(R::tertiaryContainer, R::tertiary)},
     {R::onTertiary, P::tertiary, 100, 20, false, on(R::tertiary), kNoBackground, 7, {}},
-    {R::tertiaryContainer, P::tertiary, 90, 30, true, kHighestSurface, kNoBackground, 1, containerPair(R::tertiaryContainer, R::tertiary)},
+    {R::tertiaryContainer, P::tertiary, 90, 30, true, kHighestSurface, kNoBackground, 1,
+     containerPair(R::tertiaryContainer, R::tertiary)},
     {R::onTertiaryContainer, P::tertiary, 30, 90, false, on(R::tertiaryContainer), kNoBackground, 4.5, {}},
     {R::error, P::error, 40, 80, true, kHighestSurface, kNoBackground, 4.5, containerPair(R::errorContainer, R::error)},
     {R::onError, P::error, 100, 20, false, on(R::error), kNoBackground, 7, {}},
-    {R::errorContainer, P::error, 90, 30, true, kHighestSurface, kNoBackground, 1, containerPair(R::errorContainer, R::error)},
+    {R::errorContainer, P::error, 90, 30, true, kHighestSurface, kNoBackground, 1,
+     containerPair(R::errorContainer, R::error)},
     {R::onErrorContainer, P::error, 30, 90, false, on(R::errorContainer), kNoBackground, 4.5, {}},
-    {R::primaryFixed, P::primary, 90, 90, true, kHighestSurface, kNoBackground, 1, fixedPair(R::primaryFixed, R::primaryFixedDim)},
-    {R::primaryFixedDim, P::primary, 80, 80, true, kHighestSurface, kNoBackground, 1, fixedPair(R::primaryFixed, R::primaryFixedDim)},
+    {R::primaryFixed, P::primary, 90, 90, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::primaryFixed, R::primaryFixedDim)},
+    {R::primaryFixedDim, P::primary, 80, 80, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::primaryFixed, R::primaryFixedDim)},
     {R::onPrimaryFixed, P::primary, 10, 10, false, on(R::primaryFixedDim), on(R::primaryFixed), 7, {}},
     {R::onPrimaryFixedVariant, P::primary, 30, 30, false, on(R::primaryFixedDim), on(R::primaryFixed), 4.5, {}},
-    {R::secondaryFixed, P::secondary, 90, 90, true, kHighestSurface, kNoBackground, 1, fixedPair(R::secondaryFixed, R::secondaryFixedDim)},
-    {R::secondaryFixedDim, P::secondary, 80, 80, true, kHighestSurface, kNoBackground, 1, fixedPair(R::secondaryFixed, R::secondaryFixedDim)},
+    {R::secondaryFixed, P::secondary, 90, 90, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::secondaryFixed, R::secondaryFixedDim)},
+    {R::secondaryFixedDim, P::secondary, 80, 80, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::secondaryFixed, R::secondaryFixedDim)},
     {R::onSecondaryFixed, P::secondary, 10, 10, false, on(R::secondaryFixedDim), on(R::secondaryFixed), 7, {}},
     {R::onSecondaryFixedVariant, P::secondary, 30, 30, false, on(R::secondaryFixedDim), on(R::secondaryFixed), 4.5, {}},
-    {R::tertiaryFixed, P::tertiary, 90, 90, true, kHighestSurface, kNoBackground, 1, fixedPair(R::tertiaryFixed, R::tertiaryFixedDim)},
-    {R::tertiaryFixedDim, P::tertiary, 80, 80, true, kHighestSurface, kNoBackground, 1, fixedPair(R::tertiaryFixed, R::tertiaryFixedDim)},
+    {R::tertiaryFixed, P::tertiary, 90, 90, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::tertiaryFixed, R::tertiaryFixedDim)},
+    {R::tertiaryFixedDim, P::tertiary, 80, 80, true, kHighestSurface, kNoBackground, 1,
+     fixedPair(R::tertiaryFixed, R::tertiaryFixedDim)},
     {R::onTertiaryFixed, P::tertiary, 10, 10, false, on(R::tertiaryFixedDim), on(R::tertiaryFixed), 7, {}},
     {R::onTertiaryFixedVariant, P::tertiary, 30, 30, false, on(R::tertiaryFixedDim), on(R::tertiaryFixed), 4.5, {}},
 };
 
 static_assert(std::size(kRoles) == kColorRoleCount, "every role needs its tones and contrast");
 
-const RoleSpec &specOf(ColorRole role) { return kRoles[static_cast<int>(role)]; }
+const RoleSpec &specOf(ColorRole role)
+{
+    return kRoles[static_cast<int>(role)];
+}
 
-bool tonePrefersLightForeground(double tone) { return std::floor(tone + 0.5) < 60.0; }
+bool tonePrefersLightForeground(double tone)
+{
+    return std::floor(tone + 0.5) < 60.0;
+}
 
 // The tone that reaches the ratio against the background, lighter or darker, whichever the
 // background suits and can reach.
@@ -138,11 +168,10 @@ double foregroundTone(double backgroundTone, double ratio)
     const double lighterRatio = contrastRatioOfTones(lighterUnsafe, backgroundTone);
     const double darkerRatio = contrastRatioOfTones(darkerUnsafe, backgroundTone);
     if (tonePrefersLightForeground(backgroundTone)) {
-        const bool negligibleDifference = std::abs(lighterRatio - darkerRatio) < 0.1
-            && lighterRatio < ratio && darkerRatio < ratio;
-        return lighterRatio >= ratio || lighterRatio >= darkerRatio || negligibleDifference
-            ? lighterUnsafe
-            : darkerUnsafe;
+        const bool negligibleDifference
+            = std::abs(lighterRatio - darkerRatio) < 0.1 && lighterRatio < ratio && darkerRatio < ratio;
+        return lighterRatio >= ratio || lighterRatio >= darkerRatio || negligibleDifference ? lighterUnsafe
+                                                                                            : darkerUnsafe;
     }
     return darkerRatio >= ratio || darkerRatio >= lighterRatio ? darkerUnsafe : lighterUnsafe;
 }
@@ -158,20 +187,23 @@ public:
     const TonalPalette &palette(Palette which) const
     {
         switch (which) {
-        case Palette::primary: return m_palettes.primary;
-        case Palette::secondary: return m_palettes.secondary;
-        case Palette::tertiary: return m_palettes.tertiary;
-        case Palette::neutral: return m_palettes.neutral;
-        case Palette::neutralVariant: return m_palettes.neutralVariant;
-        case Palette::error: break;
+        case Palette::primary:
+            return m_palettes.primary;
+        case Palette::secondary:
+            return m_palettes.secondary;
+        case Palette::tertiary:
+            return m_palettes.tertiary;
+        case Palette::neutral:
+            return m_palettes.neutral;
+        case Palette::neutralVariant:
+            return m_palettes.neutralVariant;
+        case Palette::error:
+            break;
         }
         return m_palettes.error;
     }
 
-    quint32 argb(ColorRole role) const
-    {
-        return palette(specOf(role).palette).tone(tone(role));
-    }
+    quint32 argb(ColorRole role) const { return palette(specOf(role).palette).tone(tone(role)); }
 
 private:
     double nominalTone(const RoleSpec &spec) const

@@ -11,20 +11,20 @@ namespace mirvo {
 
 // Every colour role of the scheme, in one list so that the enumeration, the getters and the
 // role names cannot drift apart.
-#define MIRVO_COLOR_ROLES(X)                                                                       \
-    X(primaryPaletteKeyColor) X(secondaryPaletteKeyColor) X(tertiaryPaletteKeyColor)               \
-    X(neutralPaletteKeyColor) X(neutralVariantPaletteKeyColor) X(errorPaletteKeyColor)             \
-    X(background) X(onBackground) X(surface) X(surfaceDim) X(surfaceBright)                        \
-    X(surfaceContainerLowest) X(surfaceContainerLow) X(surfaceContainer) X(surfaceContainerHigh)   \
-    X(surfaceContainerHighest) X(onSurface) X(surfaceVariant) X(onSurfaceVariant)                  \
-    X(inverseSurface) X(inverseOnSurface) X(outline) X(outlineVariant) X(shadow) X(scrim)          \
-    X(surfaceTint) X(primary) X(onPrimary) X(primaryContainer) X(onPrimaryContainer)               \
-    X(inversePrimary) X(secondary) X(onSecondary) X(secondaryContainer) X(onSecondaryContainer)    \
-    X(tertiary) X(onTertiary) X(tertiaryContainer) X(onTertiaryContainer) X(error) X(onError)      \
-    X(errorContainer) X(onErrorContainer) X(primaryFixed) X(primaryFixedDim) X(onPrimaryFixed)     \
-    X(onPrimaryFixedVariant) X(secondaryFixed) X(secondaryFixedDim) X(onSecondaryFixed)            \
-    X(onSecondaryFixedVariant) X(tertiaryFixed) X(tertiaryFixedDim) X(onTertiaryFixed)             \
-    X(onTertiaryFixedVariant)
+#define MIRVO_COLOR_ROLES(X)                                                                                           \
+    X(primaryPaletteKeyColor)                                                                                          \
+    X(secondaryPaletteKeyColor) X(tertiaryPaletteKeyColor) X(neutralPaletteKeyColor) X(neutralVariantPaletteKeyColor)  \
+        X(errorPaletteKeyColor) X(background) X(onBackground) X(surface) X(surfaceDim) X(surfaceBright)                \
+            X(surfaceContainerLowest) X(surfaceContainerLow) X(surfaceContainer) X(surfaceContainerHigh)               \
+                X(surfaceContainerHighest) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(inverseSurface)        \
+                    X(inverseOnSurface) X(outline) X(outlineVariant) X(shadow) X(scrim) X(surfaceTint) X(primary)      \
+                        X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(inversePrimary) X(secondary)          \
+                            X(onSecondary) X(secondaryContainer) X(onSecondaryContainer) X(tertiary) X(onTertiary)     \
+                                X(tertiaryContainer) X(onTertiaryContainer) X(error) X(onError) X(errorContainer)      \
+                                    X(onErrorContainer) X(primaryFixed) X(primaryFixedDim) X(onPrimaryFixed)           \
+                                        X(onPrimaryFixedVariant) X(secondaryFixed) X(secondaryFixedDim)                \
+                                            X(onSecondaryFixed) X(onSecondaryFixedVariant) X(tertiaryFixed)            \
+                                                X(tertiaryFixedDim) X(onTertiaryFixed) X(onTertiaryFixedVariant)
 
 enum class ColorRole {
 #define MIRVO_ROLE_ENUM(name) name,
@@ -67,7 +67,11 @@ public:
     QColor color(ColorRole role) const { return QColor::fromRgba(m_argb[static_cast<int>(role)]); }
     quint32 argb(ColorRole role) const { return m_argb[static_cast<int>(role)]; }
 
-#define MIRVO_ROLE_GETTER(name) QColor name() const { return color(ColorRole::name); }
+#define MIRVO_ROLE_GETTER(name)                                                                                        \
+    QColor name() const                                                                                                \
+    {                                                                                                                  \
+        return color(ColorRole::name);                                                                                 \
+    }
     MIRVO_COLOR_ROLES(MIRVO_ROLE_GETTER)
 #undef MIRVO_ROLE_GETTER
 

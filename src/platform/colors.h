@@ -6,7 +6,7 @@
 // in, a warning) or tell the parts of a chart apart, so they stay the same in light and dark.
 namespace mirvo::colors {
 
-inline constexpr QRgb kIncomeGreen = 0xFF388E3C;   // income, positive balances, "on" states
+inline constexpr QRgb kIncomeGreen = 0xFF388E3C; // income, positive balances, "on" states
 inline constexpr QRgb kWarningOrange = 0xFFEF6C00; // budgets nearly spent, charges due soon
 
 // The month chart's four kinds of spending.

@@ -29,8 +29,7 @@ constexpr Mat3 kConeFromXyz = {{
 
 Vec3 multiply(const Mat3 &m, const Vec3 &v)
 {
-    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
-            m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
@@ -46,8 +45,7 @@ Mat3 multiply(const Mat3 &a, const Mat3 &b)
 Mat3 inverse(const Mat3 &m)
 {
     const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
-        - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-        + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     Mat3 r{};
     r[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
     r[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
@@ -61,15 +59,24 @@ Mat3 inverse(const Mat3 &m)
     return r;
 }
 
-double signum(double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }
+double signum(double x)
+{
+    return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0);
+}
 // Half-way values round up, as the reference values were computed that way.
-int roundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+int roundHalfUp(double x)
+{
+    return static_cast<int>(std::floor(x + 0.5));
+}
 double sanitizeDegrees(double degrees)
 {
     degrees = std::fmod(degrees, 360.0);
     return degrees < 0 ? degrees + 360.0 : degrees;
 }
-double sanitizeRadians(double angle) { return std::fmod(angle + kPi * 8, kPi * 2); }
+double sanitizeRadians(double angle)
+{
+    return std::fmod(angle + kPi * 8, kPi * 2);
+}
 
 double labF(double t)
 {
@@ -89,22 +96,27 @@ double labInvf(double ft)
 // A gamma-encoded channel on 0..1 to linear light on 0..100.
 double linearFromEncoded(double normalized)
 {
-    return normalized <= 0.040449936 ? normalized / 12.92 * 100.0
-                                     : std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
+    return normalized <= 0.040449936 ? normalized / 12.92 * 100.0 : std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
 }
 
-double linearized(int component) { return linearFromEncoded(component / 255.0); }
+double linearized(int component)
+{
+    return linearFromEncoded(component / 255.0);
+}
 
 // Linear light on 0..100 to a gamma-encoded channel on 0..255, unrounded.
 double trueDelinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92
-                                                   : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded
+        = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return encoded * 255.0;
 }
 
-int delinearized(double linear) { return std::clamp(roundHalfUp(trueDelinearized(linear)), 0, 255); }
+int delinearized(double linear)
+{
+    return std::clamp(roundHalfUp(trueDelinearized(linear)), 0, 255);
+}
 
 quint32 argbFromRgb(int r, int g, int b)
 {
@@ -127,7 +139,10 @@ quint32 argbFromLstar(double lstar)
     return argbFromRgb(component, component, component);
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 
 // CAM16 viewing conditions: D65 white, 200/pi lux adapting field on a mid-grey (L* 50)
 // background, average surround, no discounting of the illuminant.
@@ -256,7 +271,10 @@ Vec3 setCoordinate(const Vec3 &source, double coordinate, const Vec3 &target, in
             source[2] + (target[2] - source[2]) * t};
 }
 
-bool isBounded(double x) { return 0.0 <= x && x <= 100.0; }
+bool isBounded(double x)
+{
+    return 0.0 <= x && x <= 100.0;
+}
 
 // The n-th of the 12 points where the plane of constant luminance y crosses an edge of the
 // RGB cube, or a negative point when that edge is not crossed.
@@ -313,7 +331,10 @@ std::array<Vec3, 2> bisectToSegment(double y, double targetHue)
 }
 
 // Linear values at which a gamma-encoded channel rounds to the next 8-bit step.
-double criticalPlane(int index) { return linearFromEncoded((index + 0.5) / 255.0); }
+double criticalPlane(int index)
+{
+    return linearFromEncoded((index + 0.5) / 255.0);
+}
 
 // On the polygon's edge, narrows the target hue down to the 8-bit resolution of each channel.
 Vec3 bisectToLimit(double y, double targetHue)
@@ -372,13 +393,12 @@ quint32 findResultByJ(double hueRadians, double chroma, double y)
         const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
         const double gA = (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0;
         const double bA = (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0;
-        const Vec3 linrgb = multiply(vc.linrgbFromScaledDiscount,
-                                     Vec3{inverseChromaticAdaptation(rA), inverseChromaticAdaptation(gA),
-                                      inverseChromaticAdaptation(bA)});
+        const Vec3 linrgb = multiply(
+            vc.linrgbFromScaledDiscount,
+            Vec3{inverseChromaticAdaptation(rA), inverseChromaticAdaptation(gA), inverseChromaticAdaptation(bA)});
         if (linrgb[0] < 0 || linrgb[1] < 0 || linrgb[2] < 0)
             return 0;
-        const double fnj = kYFromLinrgb[0] * linrgb[0] + kYFromLinrgb[1] * linrgb[1]
-            + kYFromLinrgb[2] * linrgb[2];
+        const double fnj = kYFromLinrgb[0] * linrgb[0] + kYFromLinrgb[1] * linrgb[1] + kYFromLinrgb[2] * linrgb[2];
         if (fnj <= 0)
             return 0;
         if (round == 4 || std::abs(fnj - y) < 0.002) {
@@ -393,8 +413,14 @@ quint32 findResultByJ(double hueRadians, double chroma, double y)
 
 } // namespace
 
-double yFromLstar(double lstar) { return 100.0 * labInvf((lstar + 16.0) / 116.0); }
-double lstarFromY(double y) { return labF(y / 100.0) * 116.0 - 16.0; }
+double yFromLstar(double lstar)
+{
+    return 100.0 * labInvf((lstar + 16.0) / 116.0);
+}
+double lstarFromY(double y)
+{
+    return labF(y / 100.0) * 116.0 - 16.0;
+}
 
 quint32 solveHctToArgb(double hue, double chroma, double tone)
 {
@@ -416,9 +442,15 @@ Hct::Hct(quint32 argb)
     m_tone = lstarFromArgb(argb);
 }
 
-Hct Hct::fromArgb(quint32 argb) { return Hct(argb | 0xff000000u); }
+Hct Hct::fromArgb(quint32 argb)
+{
+    return Hct(argb | 0xff000000u);
+}
 
-Hct Hct::from(double hue, double chroma, double tone) { return Hct(solveHctToArgb(hue, chroma, tone)); }
+Hct Hct::from(double hue, double chroma, double tone)
+{
+    return Hct(solveHctToArgb(hue, chroma, tone));
+}
 
 namespace {
 double ratioOfYs(double y1, double y2)

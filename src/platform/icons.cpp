@@ -105,7 +105,10 @@ QString glyph(const QString &name)
     return QString::fromUcs4(&codepoint, 1);
 }
 
-bool exists(const QString &name) { return codepoints().contains(name); }
+bool exists(const QString &name)
+{
+    return codepoints().contains(name);
+}
 
 QFont font(int pixelSize, Variant variant)
 {

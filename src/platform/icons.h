@@ -28,7 +28,6 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
 
 // An icon for standard widgets (tool buttons, menus) drawn in a colour of the current scheme,
 // so it follows a switch between light and dark.
-QIcon icon(const QString &name, ColorRole role = ColorRole::onSurfaceVariant,
-           Variant variant = Variant::outlined);
+QIcon icon(const QString &name, ColorRole role = ColorRole::onSurfaceVariant, Variant variant = Variant::outlined);
 
 } // namespace mirvo::icons

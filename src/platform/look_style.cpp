@@ -19,10 +19,18 @@ void LookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 {
     QString icon;
     switch (element) {
-    case PE_IndicatorArrowDown: icon = QStringLiteral("arrow_drop_down"); break;
-    case PE_IndicatorArrowUp: icon = QStringLiteral("arrow_drop_up"); break;
-    case PE_IndicatorArrowLeft: icon = QStringLiteral("arrow_left"); break;
-    case PE_IndicatorArrowRight: icon = QStringLiteral("arrow_right"); break;
+    case PE_IndicatorArrowDown:
+        icon = QStringLiteral("arrow_drop_down");
+        break;
+    case PE_IndicatorArrowUp:
+        icon = QStringLiteral("arrow_drop_up");
+        break;
+    case PE_IndicatorArrowLeft:
+        icon = QStringLiteral("arrow_left");
+        break;
+    case PE_IndicatorArrowRight:
+        icon = QStringLiteral("arrow_right");
+        break;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -99,7 +107,8 @@ QRect LookStyle::subControlRect(ComplexControl control, const QStyleOptionComple
         case SC_ComboBoxArrow:
             return QRect(r.right() - kComboArrowWidth + 1, r.top(), kComboArrowWidth, r.height());
         case SC_ComboBoxEditField:
-            return QRect(r.left() + kComboTextInset, r.top(), r.width() - kComboTextInset - kComboArrowWidth, r.height());
+            return QRect(r.left() + kComboTextInset, r.top(), r.width() - kComboTextInset - kComboArrowWidth,
+                         r.height());
         case SC_ComboBoxFrame:
             return r;
         default:

@@ -21,7 +21,10 @@ void Router::setRoutes(QList<Route> routes, QString fallback)
         m_stacks.append(QStringList{firstLocationOf(index)});
 }
 
-void Router::setRedirect(Redirect redirect) { m_redirect = std::move(redirect); }
+void Router::setRedirect(Redirect redirect)
+{
+    m_redirect = std::move(redirect);
+}
 
 QString Router::firstLocationOf(int destination) const
 {

@@ -17,7 +17,9 @@ namespace mirvo {
 // parent's page in that destination's stack.
 struct Route {
     Route(QString path, int destination = -1, QString parent = {})
-        : path(std::move(path)), destination(destination), parent(std::move(parent))
+        : path(std::move(path))
+        , destination(destination)
+        , parent(std::move(parent))
     {
     }
 

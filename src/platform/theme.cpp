@@ -58,7 +58,10 @@ QPalette paletteFor(const ColorScheme &s)
     return palette;
 }
 
-QString css(const QColor &color) { return color.name(QColor::HexArgb); }
+QString css(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
 
 // Standard widgets that the kit does not replace (scroll bars, drop-down lists, menus,
 // tooltips, progress bars) drawn to match the kit. Colours are named by role in the sheet.
@@ -126,8 +129,7 @@ Theme::Theme(QApplication &app)
         const ColorScheme &to = m_dark ? m_darkScheme : m_light;
         apply(ColorScheme::mixed(from, to, value.toDouble()), false);
     });
-    connect(m_transition, &QVariantAnimation::finished, this,
-            [this] { apply(m_dark ? m_darkScheme : m_light, true); });
+    connect(m_transition, &QVariantAnimation::finished, this, [this] { apply(m_dark ? m_darkScheme : m_light, true); });
 }
 
 Theme *Theme::install(QApplication &app)
@@ -145,9 +147,15 @@ Theme *Theme::install(QApplication &app)
     return g_theme;
 }
 
-Theme *Theme::instance() { return g_theme; }
+Theme *Theme::instance()
+{
+    return g_theme;
+}
 
-const ColorScheme &Theme::scheme() { return currentScheme(); }
+const ColorScheme &Theme::scheme()
+{
+    return currentScheme();
+}
 
 QFont Theme::font(TextStyle style)
 {

@@ -13,17 +13,17 @@ namespace mirvo {
 // The type scale, in logical pixels: display for big figures, headline and title for
 // headings, body for running text, label for buttons, chips and captions.
 enum class TextStyle {
-    displaySmall,  // 36
+    displaySmall, // 36
     headlineSmall, // 24
-    titleLarge,    // 22
-    titleMedium,   // 16, medium weight
-    titleSmall,    // 14, medium weight
-    bodyLarge,     // 16
-    bodyMedium,    // 14
-    bodySmall,     // 12
-    labelLarge,    // 14, medium weight
-    labelMedium,   // 12, medium weight
-    labelSmall,    // 11, medium weight
+    titleLarge, // 22
+    titleMedium, // 16, medium weight
+    titleSmall, // 14, medium weight
+    bodyLarge, // 16
+    bodyMedium, // 14
+    bodySmall, // 12
+    labelLarge, // 14, medium weight
+    labelMedium, // 12, medium weight
+    labelSmall, // 11, medium weight
 };
 
 // Sizes shared by the widget kit and the screens, in logical pixels (device-independent
@@ -33,8 +33,8 @@ inline constexpr int kCardRadius = 14;
 inline constexpr int kButtonHeight = 46;
 inline constexpr int kTextButtonHeight = 40;
 inline constexpr int kFieldRadius = 4;
-inline constexpr int kFieldHeight = 48;  // dense outlined field
-inline constexpr int kSheetBreakpoint = 700;  // dialogs from here up, bottom sheets below
+inline constexpr int kFieldHeight = 48; // dense outlined field
+inline constexpr int kSheetBreakpoint = 700; // dialogs from here up, bottom sheets below
 inline constexpr int kDialogMaxWidth = 520;
 inline constexpr int kBusyRingSize = 18;
 inline constexpr int kCompactRailWidth = 80;

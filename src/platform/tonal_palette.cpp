@@ -54,6 +54,9 @@ TonalPalette::TonalPalette(double hue, double chroma)
 {
 }
 
-quint32 TonalPalette::tone(double tone) const { return solveHctToArgb(m_hue, m_chroma, tone); }
+quint32 TonalPalette::tone(double tone) const
+{
+    return solveHctToArgb(m_hue, m_chroma, tone);
+}
 
 } // namespace mirvo

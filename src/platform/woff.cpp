@@ -8,7 +8,7 @@ namespace mirvo {
 
 namespace {
 
-constexpr quint32 kWoffSignature = 0x774F4646;  // "wOFF"
+constexpr quint32 kWoffSignature = 0x774F4646; // "wOFF"
 constexpr int kWoffHeaderSize = 44;
 constexpr int kWoffEntrySize = 20;
 constexpr int kSfntHeaderSize = 12;

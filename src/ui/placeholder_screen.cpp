@@ -40,7 +40,10 @@ PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent)
     layout->addStretch(2);
 }
 
-QString PlaceholderScreen::title() const { return m_title->text(); }
+QString PlaceholderScreen::title() const
+{
+    return m_title->text();
+}
 
 void PlaceholderScreen::setBackAction(std::function<void()> back)
 {
@@ -49,6 +52,9 @@ void PlaceholderScreen::setBackAction(std::function<void()> back)
     m_titleBar->insertWidget(0, button);
 }
 
-void PlaceholderScreen::addAction(QWidget *action) { m_actions->addWidget(action); }
+void PlaceholderScreen::addAction(QWidget *action)
+{
+    m_actions->addWidget(action);
+}
 
 } // namespace mirvo

@@ -59,9 +59,8 @@ void installRoutes(Container &container)
     Router &router = container.router();
     // Unknown locations show the dashboard (and are kept from signed-out users by the redirect).
     router.setRoutes(routeTable(), routes::kDashboard);
-    router.setRedirect([&container](const QString &location) {
-        return redirectFor(container.auth().state().status, location);
-    });
+    router.setRedirect(
+        [&container](const QString &location) { return redirectFor(container.auth().state().status, location); });
     QObject::connect(&container.authListenable(), &AuthListenable::notified, &router, &Router::refresh);
 }
 
@@ -71,8 +70,7 @@ QWidget *settingsPlaceholder(Container &container)
 {
     auto *page = new PlaceholderScreen(QStringLiteral("Ρυθμίσεις"));
     auto *categories = new Button(QStringLiteral("Κατηγορίες & προϋπολογισμοί"), Button::Variant::outlined);
-    QObject::connect(categories, &Button::clicked, page,
-                     [&container] { container.router().go(routes::kCategories); });
+    QObject::connect(categories, &Button::clicked, page, [&container] { container.router().go(routes::kCategories); });
     auto *signOut = new Button(QStringLiteral("Αποσύνδεση"));
     signOut->setIconName(QStringLiteral("logout"));
     // Signing out never fails; the redirect then shows the sign-in page.

@@ -145,7 +145,10 @@ void MoneyText::setCents(qint64 cents)
     setText(money(cents, {.withSign = m_withSign}));
 }
 
-void MoneyText::setColor(std::optional<QColor> color) { setTextColor(this, color); }
+void MoneyText::setColor(std::optional<QColor> color)
+{
+    setTextColor(this, color);
+}
 
 StatTile::StatTile(const QString &label, const QString &value, const QString &iconName, QWidget *parent)
     : Card(parent)
@@ -171,9 +174,18 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->addWidget(m_subLine);
 }
 
-void StatTile::setValue(const QString &value) { m_value->setText(value); }
-QString StatTile::value() const { return m_value->text(); }
-void StatTile::setValueColor(std::optional<QColor> color) { m_value->setColor(color); }
+void StatTile::setValue(const QString &value)
+{
+    m_value->setText(value);
+}
+QString StatTile::value() const
+{
+    return m_value->text();
+}
+void StatTile::setValueColor(std::optional<QColor> color)
+{
+    m_value->setColor(color);
+}
 
 void StatTile::setSubLine(const QString &subLine)
 {
@@ -209,8 +221,14 @@ EmptyState::EmptyState(const QString &iconName, const QString &title, const QStr
     layout->addStretch();
 }
 
-QString EmptyState::title() const { return findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(); }
-QString EmptyState::message() const { return findChild<QLabel *>(QStringLiteral("emptyStateMessage"))->text(); }
+QString EmptyState::title() const
+{
+    return findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text();
+}
+QString EmptyState::message() const
+{
+    return findChild<QLabel *>(QStringLiteral("emptyStateMessage"))->text();
+}
 
 namespace {
 Button *retryButtonFor(std::function<void()> retry)
@@ -283,7 +301,10 @@ bool AmountField::validate()
     return error.isEmpty();
 }
 
-std::optional<qint64> AmountField::cents() const { return parseCents(text()); }
+std::optional<qint64> AmountField::cents() const
+{
+    return parseCents(text());
+}
 
 void AmountField::showEvent(QShowEvent *event)
 {
@@ -377,8 +398,8 @@ void closeFormSheet(QWidget *content, const QVariant &value)
         overlay->finish(value);
 }
 
-QCoro::Task<bool> confirm(QWidget *context, const QString &title, const QString &message,
-                          const QString &confirmLabel, bool destructive)
+QCoro::Task<bool> confirm(QWidget *context, const QString &title, const QString &message, const QString &confirmLabel,
+                          bool destructive)
 {
     auto *dialog = new ConfirmDialog(context, title, message, confirmLabel, destructive);
     dialog->open();
@@ -411,7 +432,10 @@ void showError(QWidget *context, const std::exception &error)
                      MessageBar::Kind::error);
 }
 
-void showInfo(QWidget *context, const QString &text) { MessageBar::show(context, text, MessageBar::Kind::info); }
+void showInfo(QWidget *context, const QString &text)
+{
+    MessageBar::show(context, text, MessageBar::Kind::info);
+}
 
 QString iconFor(const QString &name)
 {

@@ -61,8 +61,8 @@ class EmptyState : public QWidget {
     Q_OBJECT
 
 public:
-    EmptyState(const QString &iconName, const QString &title, const QString &message,
-               QWidget *action = nullptr, QWidget *parent = nullptr);
+    EmptyState(const QString &iconName, const QString &title, const QString &message, QWidget *action = nullptr,
+               QWidget *parent = nullptr);
 
     QString title() const;
     QString message() const;
@@ -150,8 +150,8 @@ QCoro::Task<std::optional<QVariant>> showFormSheet(QWidget *context, const QStri
 void closeFormSheet(QWidget *content, const QVariant &value = true);
 
 // A yes-or-no question; true only when the user presses the confirming button.
-QCoro::Task<bool> confirm(QWidget *context, const QString &title, const QString &message,
-                          const QString &confirmLabel, bool destructive = false);
+QCoro::Task<bool> confirm(QWidget *context, const QString &title, const QString &message, const QString &confirmLabel,
+                          bool destructive = false);
 
 // The transient notices at the bottom of the window: errors on the error colour with the
 // server's message (or a generic one), information in the default colours.

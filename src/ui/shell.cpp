@@ -21,10 +21,8 @@ struct Destination {
 
 // In the order of the router's destinations.
 constexpr Destination kDestinations[] = {
-    {"dashboard", "Σύνοψη"},
-    {"receipt_long", "Κινήσεις"},
-    {"autorenew", "Συνδρομές"},
-    {"account_balance_wallet", "Λογαριασμοί"},
+    {"dashboard", "Σύνοψη"},    {"receipt_long", "Κινήσεις"},
+    {"autorenew", "Συνδρομές"}, {"account_balance_wallet", "Λογαριασμοί"},
     {"settings", "Ρυθμίσεις"},
 };
 

@@ -25,8 +25,13 @@ std::unique_ptr<Container> makeContainer(const QString &storedServer)
 
 Json accountNamed(const std::string &name)
 {
-    return {{"id", name}, {"name", name}, {"kind", "cash"}, {"openingBalanceCents", 0},
-            {"openingBalanceDate", "2026-01-01"}, {"balanceCents", 0}, {"archived", false}};
+    return {{"id", name},
+            {"name", name},
+            {"kind", "cash"},
+            {"openingBalanceCents", 0},
+            {"openingBalanceDate", "2026-01-01"},
+            {"balanceCents", 0},
+            {"archived", false}};
 }
 
 void serveUser(FakeServer &server, const std::string &email)

@@ -44,16 +44,10 @@ class AuthTest : public QObject {
         auth = std::make_unique<AuthController>([this] { return api; }, client->tokens, *serverUrl, *listenable);
     }
 
-    void waitForDecision()
-    {
-        QTRY_VERIFY(auth->state().status != AuthStatus::unknown);
-    }
+    void waitForDecision() { QTRY_VERIFY(auth->state().status != AuthStatus::unknown); }
 
 private slots:
-    void init()
-    {
-        client = std::make_unique<ClientFixture>();
-    }
+    void init() { client = std::make_unique<ClientFixture>(); }
 
     void cleanup()
     {
@@ -128,8 +122,9 @@ private slots:
         QCOMPARE(auth->state().user->mfaEnabled, false);
         QCOMPARE(notified.count(), 1);
         const auto login = client->server->requests().front();
-        QCOMPARE(login.json().dump(), Json({{"email", "maria@example.gr"}, {"password", "pw"},
-                                            {"deviceName", deviceName().toStdString()}}).dump());
+        QCOMPARE(login.json().dump(),
+                 Json({{"email", "maria@example.gr"}, {"password", "pw"}, {"deviceName", deviceName().toStdString()}})
+                     .dump());
         QCOMPARE(login.header("authorization"), "");
         QCOMPARE(client->store.values().value(kAccessKey), "access");
     }
@@ -168,9 +163,15 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("register with message") << "register" << R"({"message":"Στάλθηκε email."})" << "Στάλθηκε email.";
-        QTest::addRow("register without message") << "register" << "{}" << "Έλεγξε το email σου.";
-        QTest::addRow("forgot without message") << "forgot" << "{}" << "";
+        QTest::addRow("register with message") << "register"
+                                               << R"({"message":"Στάλθηκε email."})"
+                                               << "Στάλθηκε email.";
+        QTest::addRow("register without message") << "register"
+                                                  << "{}"
+                                                  << "Έλεγξε το email σου.";
+        QTest::addRow("forgot without message") << "forgot"
+                                                << "{}"
+                                                << "";
     }
 
     void registerAndForgotYieldMessages()

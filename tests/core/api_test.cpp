@@ -27,7 +27,8 @@ class ApiTest : public QObject {
 
     std::shared_ptr<Api> makeApi(const QString &url, HttpTimeouts timeouts = {2s, 2s})
     {
-        return client->makeApi(url, [this] { ++signOuts; }, timeouts);
+        return client->makeApi(
+            url, [this] { ++signOuts; }, timeouts);
     }
 
     // Stores a session whose access token expires after the given time.
@@ -90,9 +91,15 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("array") << R"([1,2])" << "application/json" << R"([1,2])";
-        QTest::addRow("object without data") << R"({"ok":true})" << "application/json" << "null";
-        QTest::addRow("text") << "hello" << "text/plain" << R"("hello")";
+        QTest::addRow("array") << R"([1,2])"
+                               << "application/json"
+                               << R"([1,2])";
+        QTest::addRow("object without data") << R"({"ok":true})"
+                                             << "application/json"
+                                             << "null";
+        QTest::addRow("text") << "hello"
+                              << "text/plain"
+                              << R"("hello")";
     }
 
     void passesNonObjectBodiesThrough()
@@ -184,7 +191,7 @@ private slots:
         storeSession(60'000);
         client->server->on("POST", "/api/v1/auth/refresh", tokens("new-access", "new-refresh"));
         client->server->onSequence("GET", "/api/v1/accounts",
-                           {Reply::error(401, "TOKEN_INVALID"), Reply::data(Json::array({1}))});
+                                   {Reply::error(401, "TOKEN_INVALID"), Reply::data(Json::array({1}))});
         QCOMPARE(runTask(api->get("/api/v1/accounts")).dump(), "[1]");
         QCOMPARE(signOuts, 0);
     }
@@ -264,12 +271,22 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addRow("envelope") << 422 << R"({"error":{"code":"VALIDATION","message":"Λάθος ποσό."}})"
-                                  << "VALIDATION" << "Λάθος ποσό.";
-        QTest::addRow("no message") << 400 << R"({"error":{"code":"X"}})" << "X" << "Σφάλμα";
-        QTest::addRow("no code") << 400 << R"({"error":{"message":"Όχι."}})" << "ERROR" << "Όχι.";
-        QTest::addRow("numeric code") << 409 << R"({"error":{"code":42,"message":7}})" << "42" << "7";
-        QTest::addRow("404 without envelope") << 404 << "" << "ERROR" << "Κάτι πήγε στραβά (404)";
-        QTest::addRow("error is not an object") << 500 << R"({"error":"boom"})" << "ERROR"
+                                  << "VALIDATION"
+                                  << "Λάθος ποσό.";
+        QTest::addRow("no message") << 400 << R"({"error":{"code":"X"}})"
+                                    << "X"
+                                    << "Σφάλμα";
+        QTest::addRow("no code") << 400 << R"({"error":{"message":"Όχι."}})"
+                                 << "ERROR"
+                                 << "Όχι.";
+        QTest::addRow("numeric code") << 409 << R"({"error":{"code":42,"message":7}})"
+                                      << "42"
+                                      << "7";
+        QTest::addRow("404 without envelope") << 404 << ""
+                                              << "ERROR"
+                                              << "Κάτι πήγε στραβά (404)";
+        QTest::addRow("error is not an object") << 500 << R"({"error":"boom"})"
+                                                << "ERROR"
                                                 << "Κάτι πήγε στραβά (500)";
     }
 

@@ -23,12 +23,18 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
         QTest::addRow("blank selects the default") << "  " << kDefault;
-        QTest::addRow("trailing slashes removed") << "https://my.server///" << "https://my.server";
-        QTest::addRow("no scheme gets https") << "my.server:8443" << "https://my.server:8443";
-        QTest::addRow("plain http kept") << " http://10.0.0.2:8080/ " << "http://10.0.0.2:8080";
-        QTest::addRow("capital scheme is not a scheme") << "HTTPS://my.server" << "https://HTTPS://my.server";
-        QTest::addRow("path kept") << "https://host/mirvo/" << "https://host/mirvo";
-        QTest::addRow("inner space kept") << "my server" << "https://my server";
+        QTest::addRow("trailing slashes removed") << "https://my.server///"
+                                                  << "https://my.server";
+        QTest::addRow("no scheme gets https") << "my.server:8443"
+                                              << "https://my.server:8443";
+        QTest::addRow("plain http kept") << " http://10.0.0.2:8080/ "
+                                         << "http://10.0.0.2:8080";
+        QTest::addRow("capital scheme is not a scheme") << "HTTPS://my.server"
+                                                        << "https://HTTPS://my.server";
+        QTest::addRow("path kept") << "https://host/mirvo/"
+                                   << "https://host/mirvo";
+        QTest::addRow("inner space kept") << "my server"
+                                          << "https://my server";
     }
 
     void normalisesAddresses()

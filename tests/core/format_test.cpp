@@ -15,7 +15,7 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 // The amount followed by a no-break space and the euro sign, written out here rather
 // than taken from the code under test.
-QString euros(const char* number)
+QString euros(const char *number)
 {
     return QString::fromUtf8(number) + QChar(0x00A0) + QChar(0x20AC);
 }
@@ -267,8 +267,9 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<QString>("expected");
 
-        const char* const names[] = {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος", "Απρίλιος", "Μάιος", "Ιούνιος",
-            "Ιούλιος", "Αύγουστος", "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"};
+        const char *const names[]
+            = {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος",     "Απρίλιος",  "Μάιος",     "Ιούνιος",
+               "Ιούλιος",    "Αύγουστος",   "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"};
         for (int month = 1; month <= 12; ++month)
             QTest::addRow("%d", month) << month << QString::fromUtf8(names[month - 1]);
         QTest::addRow("out of range") << 13 << "";

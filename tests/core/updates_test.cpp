@@ -24,10 +24,12 @@ private slots:
         QTest::addRow("number above ours") << release.arg("57") << "56" << qint64(57);
         QTest::addRow("text above ours") << release.arg(R"("57")") << "56" << qint64(57);
         QTest::addRow("same build") << release.arg("57") << "57" << qint64(0);
-        QTest::addRow("build missing") << R"({"version":"2"})" << "1" << qint64(0);
+        QTest::addRow("build missing") << R"({"version":"2"})"
+                                       << "1" << qint64(0);
         QTest::addRow("build not whole") << release.arg("57.5") << "1" << qint64(0);
         QTest::addRow("own build unreadable") << release.arg("3") << "dev" << qint64(3);
-        QTest::addRow("not an object") << "[]" << "1" << qint64(0);
+        QTest::addRow("not an object") << "[]"
+                                       << "1" << qint64(0);
     }
 
     void offersOnlyHigherBuilds()

@@ -24,12 +24,12 @@ static_assert(std::is_base_of_v<RetryableError, DateTimeFormatError>);
 
 namespace {
 
-Json parsed(const char* text)
+Json parsed(const char *text)
 {
     return Json::parse(text);
 }
 
-std::optional<QString> text(const char* utf8)
+std::optional<QString> text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
@@ -40,27 +40,27 @@ QDateTime utc(int year, int month, int day, int hour, int minute)
 }
 
 // Reads the JSON as the named model, for the failure tables that span every model.
-void readAs(const QString& model, const Json& json)
+void readAs(const QString &model, const Json &json)
 {
-    static const std::map<QString, std::function<void(const Json&)>> readers{
-        {"Account", [](const Json& j) { Account::fromJson(j); }},
-        {"Category", [](const Json& j) { Category::fromJson(j); }},
-        {"Transaction", [](const Json& j) { Transaction::fromJson(j); }},
-        {"Subscription", [](const Json& j) { Subscription::fromJson(j); }},
-        {"Summary", [](const Json& j) { Summary::fromJson(j); }},
-        {"AuditEntry", [](const Json& j) { AuditEntry::fromJson(j); }},
-        {"SessionInfo", [](const Json& j) { SessionInfo::fromJson(j); }},
-        {"Account list", [](const Json& j) { modelsFromJson<Account>(j); }},
+    static const std::map<QString, std::function<void(const Json &)>> readers{
+        {"Account", [](const Json &j) { Account::fromJson(j); }},
+        {"Category", [](const Json &j) { Category::fromJson(j); }},
+        {"Transaction", [](const Json &j) { Transaction::fromJson(j); }},
+        {"Subscription", [](const Json &j) { Subscription::fromJson(j); }},
+        {"Summary", [](const Json &j) { Summary::fromJson(j); }},
+        {"AuditEntry", [](const Json &j) { AuditEntry::fromJson(j); }},
+        {"SessionInfo", [](const Json &j) { SessionInfo::fromJson(j); }},
+        {"Account list", [](const Json &j) { modelsFromJson<Account>(j); }},
     };
     readers.at(model)(json);
 }
 
 // Bodies holding colours stay out of the test class: moc misreads a "#" inside a raw
 // string literal there and then finds no class to process.
-const char* const kFullCategoryJson = R"({"id": "c1", "name": "Μισθός", "kind": "income", "icon": "work",
+const char *const kFullCategoryJson = R"({"id": "c1", "name": "Μισθός", "kind": "income", "icon": "work",
     "color": "#10b981", "archivedAt": "2026-01-01", "sort": 1})";
 
-const char* const kFullSummaryJson = R"({
+const char *const kFullSummaryJson = R"({
     "year": 2026, "today": "2026-03-05",
     "kpis": {"totalBalanceCents": 1, "yearExpensesCents": 2, "yearIncomeCents": 99,
         "avgMonthlyExpensesCents": 3, "thisMonthExpensesCents": 4, "thisMonthIncomeCents": 5,
@@ -86,7 +86,7 @@ Json validSummary()
         "accounts": [{"id": "a1"}], "upcoming": [{"id": "s1", "date": "2026-03-09"}]})");
 }
 
-Json summaryWith(const char* key, const char* valueJson)
+Json summaryWith(const char *key, const char *valueJson)
 {
     Json summary = validSummary();
     summary[key] = Json::parse(valueJson);
@@ -121,8 +121,8 @@ private slots:
         QTest::addRow("object") << QByteArray(R"({"a": 1})") << qint64(0);
         QTest::addRow("list") << QByteArray("[1]") << qint64(0);
         QTest::addRow("largest integer") << QByteArray("9223372036854775807") << std::numeric_limits<qint64>::max();
-        QTest::addRow("unsigned beyond range") << QByteArray("18446744073709551615")
-                                               << std::numeric_limits<qint64>::max();
+        QTest::addRow("unsigned beyond range")
+            << QByteArray("18446744073709551615") << std::numeric_limits<qint64>::max();
         QTest::addRow("huge real") << QByteArray("-1e300") << std::numeric_limits<qint64>::min();
     }
 
@@ -165,9 +165,8 @@ private slots:
         QTest::addRow("unknown kind reads as other")
             << QByteArray(R"({"id": "a1", "kind": "crypto", "openingBalanceDate": "2026-01-01"})")
             << Account{"a1", "", AccountKind::other, 0, "2026-01-01", 0, false};
-        QTest::addRow("absent kind reads as other")
-            << QByteArray(R"({"id": "a1", "openingBalanceDate": "2026-01-01"})")
-            << Account{"a1", "", AccountKind::other, 0, "2026-01-01", 0, false};
+        QTest::addRow("absent kind reads as other") << QByteArray(R"({"id": "a1", "openingBalanceDate": "2026-01-01"})")
+                                                    << Account{"a1", "", AccountKind::other, 0, "2026-01-01", 0, false};
         QTest::addRow("archived at a date")
             << QByteArray(R"({"id": "a1", "kind": "cash", "openingBalanceDate": "2026-01-01",
                 "archivedAt": "2026-02-01T10:00:00Z"})")
@@ -190,11 +189,11 @@ private slots:
         QTest::addColumn<Category>("expected");
         QTest::addColumn<bool>("isExpense");
 
-        QTest::addRow("full income")
-            << QByteArray(kFullCategoryJson)
-            << Category{"c1", QString::fromUtf8("Μισθός"), "income", "work", "#10b981", true} << false;
-        QTest::addRow("defaults")
-            << QByteArray(R"({"id": "c1"})") << Category{"c1", "", "expense", "tag", "#6b7280", false} << true;
+        QTest::addRow("full income") << QByteArray(kFullCategoryJson)
+                                     << Category{"c1", QString::fromUtf8("Μισθός"), "income", "work", "#10b981", true}
+                                     << false;
+        QTest::addRow("defaults") << QByteArray(R"({"id": "c1"})")
+                                  << Category{"c1", "", "expense", "tag", "#6b7280", false} << true;
         QTest::addRow("nulls take defaults")
             << QByteArray(R"({"id": "c1", "name": null, "kind": null, "icon": null, "color": null})")
             << Category{"c1", "", "expense", "tag", "#6b7280", false} << true;
@@ -218,12 +217,14 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<Transaction>("expected");
 
-        QTest::addRow("full expense")
-            << QByteArray(R"({"id": "t1", "type": "expense", "date": "2026-03-05", "amountCents": 1250,
+        QTest::addRow("full expense") << QByteArray(
+            R"({"id": "t1", "type": "expense", "date": "2026-03-05", "amountCents": 1250,
                 "accountId": "a1", "toAccountId": null, "categoryId": "c1", "expenseKind": "regular",
                 "subscriptionId": "s1", "description": "Ρεύμα", "notes": "ΔΕΗ Μαρτίου"})")
-            << Transaction{"t1", TxType::expense, "2026-03-05", 1250, text("a1"), std::nullopt, text("c1"),
-                   ExpenseKind::regular, text("s1"), text("Ρεύμα"), text("ΔΕΗ Μαρτίου")};
+                                      << Transaction{"t1",          TxType::expense,      "2026-03-05",
+                                                     1250,          text("a1"),           std::nullopt,
+                                                     text("c1"),    ExpenseKind::regular, text("s1"),
+                                                     text("Ρεύμα"), text("ΔΕΗ Μαρτίου")};
         QTest::addRow("transfer with absent optionals")
             << QByteArray(R"({"id": "t2", "type": "transfer", "date": "2026-03-06", "amountCents": 5000,
                 "accountId": "a1", "toAccountId": "a2"})")
@@ -260,13 +261,24 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<Subscription>("expected");
 
-        QTest::addRow("full record")
-            << QByteArray(R"({"id": "s1", "name": "Netflix", "amountCents": 1399, "intervalMonths": 1,
+        QTest::addRow("full record") << QByteArray(
+            R"({"id": "s1", "name": "Netflix", "amountCents": 1399, "intervalMonths": 1,
                 "firstChargeDate": "2025-01-15", "nextChargeDate": "2026-03-15", "cancelledAt": null,
                 "accountId": "a1", "categoryId": "c2", "notes": "Οικογενειακό", "active": true,
                 "monthlyCents": 1399, "yearlyCents": 16788, "daysUntilNext": 10})")
-            << Subscription{"s1", "Netflix", 1399, 1, "2025-01-15", text("2026-03-15"), std::nullopt, text("a1"),
-                   text("c2"), text("Οικογενειακό"), true, 1399, 10};
+                                     << Subscription{"s1",
+                                                     "Netflix",
+                                                     1399,
+                                                     1,
+                                                     "2025-01-15",
+                                                     text("2026-03-15"),
+                                                     std::nullopt,
+                                                     text("a1"),
+                                                     text("c2"),
+                                                     text("Οικογενειακό"),
+                                                     true,
+                                                     1399,
+                                                     10};
         QTest::addRow("active as text is not active")
             << QByteArray(R"({"id": "s2", "firstChargeDate": "2025-01-15", "active": "true"})")
             << Subscription{"s2", "", 0, 0, "2025-01-15", {}, {}, {}, {}, {}, false, 0, {}};
@@ -322,7 +334,7 @@ private slots:
             .kpis = {1, 2, 3, 4, 5, 6, 7, 8, 9},
             .months = {{1, 10, 20, 30, 40, 100, 300, 200}, {2, 0, 0, 0, 0, 0, 0, 0}},
             .categories = {{QString::fromUtf8("Σούπερ μάρκετ"), "expense", "cart", "#ef4444", 50000, 12000, 15000},
-                {"", "expense", "tag", "#6b7280", 0, 0, 0}},
+                           {"", "expense", "tag", "#6b7280", 0, 0, 0}},
             .accounts = {{QString::fromUtf8("Μετρητά"), "cash", 4200}, {"", "other", 0}},
             .upcoming = {{"Spotify", 999, "2026-03-09"}},
         };
@@ -334,9 +346,9 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<AuditEntry>("expected");
 
-        QTest::addRow("utc instant")
-            << QByteArray(R"({"event": "login", "createdAt": "2026-03-05T10:00:00Z", "ip": "10.0.0.1"})")
-            << AuditEntry{"login", utc(2026, 3, 5, 10, 0), text("10.0.0.1")};
+        QTest::addRow("utc instant") << QByteArray(
+            R"({"event": "login", "createdAt": "2026-03-05T10:00:00Z", "ip": "10.0.0.1"})")
+                                     << AuditEntry{"login", utc(2026, 3, 5, 10, 0), text("10.0.0.1")};
         QTest::addRow("offset instant without ip")
             << QByteArray(R"({"event": "mfa_enabled", "createdAt": "2026-03-05T12:30:00.250+02:00"})")
             << AuditEntry{"mfa_enabled", utc(2026, 3, 5, 10, 30).addMSecs(250), std::nullopt};
@@ -356,10 +368,11 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<SessionInfo>("expected");
 
-        QTest::addRow("current device")
-            << QByteArray(R"({"id": "d1", "createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-03-05T10:00:00Z",
+        QTest::addRow("current device") << QByteArray(
+            R"({"id": "d1", "createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-03-05T10:00:00Z",
                 "ip": "10.0.0.1", "deviceName": "Windows PC", "userAgent": "mirvo/1.0", "current": true})")
-            << SessionInfo{"d1", utc(2026, 3, 5, 10, 0), text("10.0.0.1"), text("Windows PC"), true};
+                                        << SessionInfo{"d1", utc(2026, 3, 5, 10, 0), text("10.0.0.1"),
+                                                       text("Windows PC"), true};
         QTest::addRow("current as text is not current")
             << QByteArray(R"({"id": "d2", "createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-03-05T10:00:00Z",
                 "current": "true"})")
@@ -390,11 +403,13 @@ private slots:
         QTest::addColumn<Json>("json");
 
         QTest::addRow("account without id") << "Account" << parsed(R"({"openingBalanceDate": "2026-01-01"})");
-        QTest::addRow("account with null id") << "Account" << parsed(R"({"id": null, "openingBalanceDate": "2026-01-01"})");
-        QTest::addRow("account with numeric id") << "Account" << parsed(R"({"id": 7, "openingBalanceDate": "2026-01-01"})");
+        QTest::addRow("account with null id")
+            << "Account" << parsed(R"({"id": null, "openingBalanceDate": "2026-01-01"})");
+        QTest::addRow("account with numeric id")
+            << "Account" << parsed(R"({"id": 7, "openingBalanceDate": "2026-01-01"})");
         QTest::addRow("account without opening date") << "Account" << parsed(R"({"id": "a1"})");
-        QTest::addRow("account with numeric name") << "Account"
-                                                   << parsed(R"({"id": "a1", "name": 5, "openingBalanceDate": "2026-01-01"})");
+        QTest::addRow("account with numeric name")
+            << "Account" << parsed(R"({"id": "a1", "name": 5, "openingBalanceDate": "2026-01-01"})");
         QTest::addRow("account that is a list") << "Account" << parsed(R"(["a1"])");
         QTest::addRow("list that is an object") << "Account list" << parsed(R"({"id": "a1"})");
         QTest::addRow("list with one bad element")
@@ -417,10 +432,13 @@ private slots:
         QTest::addRow("summary category without id") << "Summary" << summaryWith("categories", R"([{"name": "x"}])");
         QTest::addRow("summary account without id") << "Summary" << summaryWith("accounts", R"([{"name": "x"}])");
         QTest::addRow("upcoming charge without date") << "Summary" << summaryWith("upcoming", R"([{"id": "s1"}])");
-        QTest::addRow("audit entry without event") << "AuditEntry" << parsed(R"({"createdAt": "2026-03-05T10:00:00Z"})");
-        QTest::addRow("audit instant that is a number") << "AuditEntry" << parsed(R"({"event": "login", "createdAt": 5})");
+        QTest::addRow("audit entry without event")
+            << "AuditEntry" << parsed(R"({"createdAt": "2026-03-05T10:00:00Z"})");
+        QTest::addRow("audit instant that is a number")
+            << "AuditEntry" << parsed(R"({"event": "login", "createdAt": 5})");
         QTest::addRow("session without id")
-            << "SessionInfo" << parsed(R"({"createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-03-05T10:00:00Z"})");
+            << "SessionInfo"
+            << parsed(R"({"createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-03-05T10:00:00Z"})");
     }
 
     void malformed()
@@ -437,9 +455,11 @@ private slots:
 
         QTest::addRow("audit entry") << "AuditEntry" << parsed(R"({"event": "login", "createdAt": "yesterday"})");
         QTest::addRow("session last seen")
-            << "SessionInfo" << parsed(R"({"id": "d1", "createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-13-05"})");
+            << "SessionInfo"
+            << parsed(R"({"id": "d1", "createdAt": "2026-01-01T08:00:00Z", "lastSeenAt": "2026-13-05"})");
         QTest::addRow("session created, though not kept")
-            << "SessionInfo" << parsed(R"({"id": "d1", "createdAt": "not a date", "lastSeenAt": "2026-03-05T10:00:00Z"})");
+            << "SessionInfo"
+            << parsed(R"({"id": "d1", "createdAt": "not a date", "lastSeenAt": "2026-03-05T10:00:00Z"})");
     }
 
     void unparsableInstant()
@@ -510,7 +530,8 @@ private slots:
                                    << QString::fromUtf8("Μη προγρ.");
         QTest::addRow("one_off") << 1 << "one_off" << QString::fromUtf8("Ανεξάρτητο / Εφάπαξ")
                                  << QString::fromUtf8("Εφάπαξ");
-        QTest::addRow("regular") << 2 << "regular" << QString::fromUtf8("Τακτικό / Πάγιο") << QString::fromUtf8("Πάγιο");
+        QTest::addRow("regular") << 2 << "regular" << QString::fromUtf8("Τακτικό / Πάγιο")
+                                 << QString::fromUtf8("Πάγιο");
         QTest::addRow("subscription") << 3 << "subscription" << QString::fromUtf8("Συνδρομή")
                                       << QString::fromUtf8("Συνδρομή");
     }

@@ -12,8 +12,13 @@ namespace {
 
 Json account(const std::string &id)
 {
-    return {{"id", id}, {"name", "Τράπεζα"}, {"kind", "bank"}, {"openingBalanceCents", 0},
-            {"openingBalanceDate", "2026-01-01"}, {"balanceCents", 100}, {"archived", false}};
+    return {{"id", id},
+            {"name", "Τράπεζα"},
+            {"kind", "bank"},
+            {"openingBalanceCents", 0},
+            {"openingBalanceDate", "2026-01-01"},
+            {"balanceCents", 100},
+            {"archived", false}};
 }
 
 }
@@ -69,10 +74,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addRow("leap February") << "2024-02" << "2024-02-01" << "2024-02-29";
-        QTest::addRow("plain February") << "2026-02" << "2026-02-01" << "2026-02-28";
-        QTest::addRow("December") << "2025-12" << "2025-12-01" << "2025-12-31";
-        QTest::addRow("April") << "2026-04" << "2026-04-01" << "2026-04-30";
+        QTest::addRow("leap February") << "2024-02"
+                                       << "2024-02-01"
+                                       << "2024-02-29";
+        QTest::addRow("plain February") << "2026-02"
+                                        << "2026-02-01"
+                                        << "2026-02-28";
+        QTest::addRow("December") << "2025-12"
+                                  << "2025-12-01"
+                                  << "2025-12-31";
+        QTest::addRow("April") << "2026-04"
+                               << "2026-04-01"
+                               << "2026-04-30";
     }
 
     void monthKeysCoverTheWholeMonth()
@@ -119,12 +132,14 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("transfer") << int(TxType::transfer) << -1
-                                  << R"({"type":"transfer","date":"2026-03-05","amountCents":1250,"accountId":"a1",)"
-                                     R"("toAccountId":"a2","categoryId":null,"expenseKind":null,"description":"Μεταφορά","notes":""})";
-        QTest::addRow("income") << int(TxType::income) << -1
-                                << R"({"type":"income","date":"2026-03-05","amountCents":1250,"accountId":"a1",)"
-                                   R"("toAccountId":null,"categoryId":"c1","expenseKind":null,"description":"Μεταφορά","notes":""})";
+        QTest::addRow("transfer")
+            << int(TxType::transfer) << -1
+            << R"({"type":"transfer","date":"2026-03-05","amountCents":1250,"accountId":"a1",)"
+               R"("toAccountId":"a2","categoryId":null,"expenseKind":null,"description":"Μεταφορά","notes":""})";
+        QTest::addRow("income")
+            << int(TxType::income) << -1
+            << R"({"type":"income","date":"2026-03-05","amountCents":1250,"accountId":"a1",)"
+               R"("toAccountId":null,"categoryId":"c1","expenseKind":null,"description":"Μεταφορά","notes":""})";
         QTest::addRow("subscription expense goes as regular")
             << int(TxType::expense) << int(ExpenseKind::subscription)
             << R"({"type":"expense","date":"2026-03-05","amountCents":1250,"accountId":"a1",)"
@@ -154,8 +169,12 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
-        QTest::addRow("new") << "" << "POST" << "/api/v1/transactions";
-        QTest::addRow("existing") << "t/7" << "PATCH" << "/api/v1/transactions/t/7";
+        QTest::addRow("new") << ""
+                             << "POST"
+                             << "/api/v1/transactions";
+        QTest::addRow("existing") << "t/7"
+                                  << "PATCH"
+                                  << "/api/v1/transactions/t/7";
     }
 
     void saveCreatesOrUpdates()
@@ -221,12 +240,18 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("body");
-        QTest::addRow("password without code") << "password" << ""
+        QTest::addRow("password without code") << "password"
+                                               << ""
                                                << R"({"currentPassword":"old pw","newPassword":"new pw"})";
-        QTest::addRow("password with code") << "password" << "123456"
+        QTest::addRow("password with code") << "password"
+                                            << "123456"
                                             << R"({"currentPassword":"old pw","newPassword":"new pw","code":"123456"})";
-        QTest::addRow("deletion without code") << "delete" << "" << R"({"password":"old pw","confirm":"ΔΙΑΓΡΑΦΗ"})";
-        QTest::addRow("disable with empty code") << "disable" << "" << R"({"password":"old pw","code":""})";
+        QTest::addRow("deletion without code") << "delete"
+                                               << ""
+                                               << R"({"password":"old pw","confirm":"ΔΙΑΓΡΑΦΗ"})";
+        QTest::addRow("disable with empty code") << "disable"
+                                                 << ""
+                                                 << R"({"password":"old pw","code":""})";
     }
 
     void securityBodies()

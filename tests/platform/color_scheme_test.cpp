@@ -24,10 +24,19 @@ QJsonObject fixture()
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-QJsonValue at(const QJsonValue &value, const char *key) { return value.toObject().value(QLatin1String(key)); }
+QJsonValue at(const QJsonValue &value, const char *key)
+{
+    return value.toObject().value(QLatin1String(key));
+}
 
-quint32 argbOf(const QJsonValue &hex) { return hex.toString().mid(1).toUInt(nullptr, 16); }
-QString hexOf(quint32 argb) { return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper(); }
+quint32 argbOf(const QJsonValue &hex)
+{
+    return hex.toString().mid(1).toUInt(nullptr, 16);
+}
+QString hexOf(quint32 argb)
+{
+    return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}
 
 void compareHct(const Hct &actual, const QJsonObject &expected)
 {
@@ -38,11 +47,16 @@ void compareHct(const Hct &actual, const QJsonObject &expected)
 
 const TonalPalette &paletteNamed(const SchemePalettes &palettes, const QString &name)
 {
-    if (name == "primary") return palettes.primary;
-    if (name == "secondary") return palettes.secondary;
-    if (name == "tertiary") return palettes.tertiary;
-    if (name == "neutral") return palettes.neutral;
-    if (name == "neutralVariant") return palettes.neutralVariant;
+    if (name == "primary")
+        return palettes.primary;
+    if (name == "secondary")
+        return palettes.secondary;
+    if (name == "tertiary")
+        return palettes.tertiary;
+    if (name == "neutral")
+        return palettes.neutral;
+    if (name == "neutralVariant")
+        return palettes.neutralVariant;
     return palettes.error;
 }
 
@@ -77,8 +91,8 @@ private slots:
     {
         QFETCH(QJsonObject, row);
         const QJsonObject requested = row["requested"].toObject();
-        const Hct hct = Hct::from(requested["hue"].toDouble(), requested["chroma"].toDouble(),
-                                  requested["tone"].toDouble());
+        const Hct hct
+            = Hct::from(requested["hue"].toDouble(), requested["chroma"].toDouble(), requested["tone"].toDouble());
         QCOMPARE(hexOf(hct.argb()), row["argb"].toString());
         compareHct(hct, row["achieved"].toObject());
     }

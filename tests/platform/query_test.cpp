@@ -119,8 +119,9 @@ private slots:
         const auto sleepsBefore = clock.sleeps().size();
         QueryWatch watch(query, this, [] {});
         QTRY_COMPARE(query.status(), QueryStatus::Error);
-        const std::vector<std::chrono::milliseconds> sleeps(clock.sleeps().begin() + sleepsBefore, clock.sleeps().end());
-        const std::vector<std::chrono::milliseconds> expected{200ms, 400ms, 800ms, 1600ms, 3200ms,
+        const std::vector<std::chrono::milliseconds> sleeps(clock.sleeps().begin() + sleepsBefore,
+                                                            clock.sleeps().end());
+        const std::vector<std::chrono::milliseconds> expected{200ms,  400ms,  800ms,  1600ms, 3200ms,
                                                               6400ms, 6400ms, 6400ms, 6400ms, 6400ms};
         QCOMPARE(sleeps, expected);
         QCOMPARE(fetches, 11);

@@ -10,12 +10,9 @@ namespace {
 QList<Route> table()
 {
     return {
-        {QStringLiteral("/login")},
-        {QStringLiteral("/mfa")},
-        {QStringLiteral("/"), 0},
-        {QStringLiteral("/transactions"), 1},
-        {QStringLiteral("/settings"), 2},
-        {QStringLiteral("/settings/categories"), 2, QStringLiteral("/settings")},
+        {QStringLiteral("/login")},       {QStringLiteral("/mfa")},
+        {QStringLiteral("/"), 0},         {QStringLiteral("/transactions"), 1},
+        {QStringLiteral("/settings"), 2}, {QStringLiteral("/settings/categories"), 2, QStringLiteral("/settings")},
     };
 }
 

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray woff = file.readAll();
         const QByteArray sfnt = sfntFromWoff(woff);
-        QCOMPARE(sfnt.left(4), woff.mid(4, 4));  // the font's own flavour, here "OTTO" (CFF outlines)
+        QCOMPARE(sfnt.left(4), woff.mid(4, 4)); // the font's own flavour, here "OTTO" (CFF outlines)
         const int id = QFontDatabase::addApplicationFontFromData(sfnt);
         QVERIFY(id >= 0);
         QCOMPARE(QFontDatabase::applicationFontFamilies(id).value(0), QStringLiteral("Material Icons Outlined"));

@@ -37,7 +37,10 @@ std::unique_ptr<QWidget> window(int width, int height = 600)
     return host;
 }
 
-QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
+QAccessibleInterface *accessible(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
 
 } // namespace
 
@@ -124,7 +127,8 @@ private slots:
     void dropdownShowsTheHeldValueOnlyWhenOffered()
     {
         DropdownField field(QStringLiteral("Λογαριασμός"));
-        field.setItems({{QStringLiteral("Μετρητά"), 1, {}, {}}, {QStringLiteral("Κάρτα"), 2, QStringLiteral("credit_card"), {}}});
+        field.setItems(
+            {{QStringLiteral("Μετρητά"), 1, {}, {}}, {QStringLiteral("Κάρτα"), 2, QStringLiteral("credit_card"), {}}});
         field.setCurrentValue(2);
         QCOMPARE(field.text(), QStringLiteral("Κάρτα"));
         field.setItems({{QStringLiteral("Μετρητά"), 1, {}, {}}});
@@ -185,7 +189,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(ModalOverlay::Placement, placement);
         auto host = window(width);
-        auto *sheet = new FormSheet(host.get(), QStringLiteral("Νέος λογαριασμός"), new TextField(QStringLiteral("Όνομα")));
+        auto *sheet
+            = new FormSheet(host.get(), QStringLiteral("Νέος λογαριασμός"), new TextField(QStringLiteral("Όνομα")));
         sheet->open();
         QCOMPARE(sheet->placement(), placement);
         QCOMPARE(accessible(sheet->panel())->role(), QAccessible::Dialog);
@@ -299,10 +304,12 @@ private slots:
         DatePicker picker(QDate(2026, 12, 15));
         // 1 December 2026 is a Tuesday: the second column of the first week.
         QList<DayButton *> days = picker.findChildren<DayButton *>();
-        auto first = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "1" && day->isCheckable(); });
+        auto first = std::find_if(days.begin(), days.end(),
+                                  [](DayButton *day) { return day->text() == "1" && day->isCheckable(); });
         QVERIFY(first != days.end());
         picker.show();
-        auto seventh = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "7" && day->isCheckable(); });
+        auto seventh = std::find_if(days.begin(), days.end(),
+                                    [](DayButton *day) { return day->text() == "7" && day->isCheckable(); });
         QVERIFY((*seventh)->x() < (*first)->x());
         QSignalSpy picked(&picker, &DatePicker::dateSelected);
         (*first)->click();
@@ -317,7 +324,8 @@ private slots:
         picker.showMonth(QDate(2100, 2, 1));
         QCOMPARE(picker.shownMonth(), QDate(2100, 1, 1));
         const auto days = picker.findChildren<DayButton *>();
-        const auto second = std::find_if(days.begin(), days.end(), [](DayButton *day) { return day->text() == "2" && day->isCheckable(); });
+        const auto second = std::find_if(days.begin(), days.end(),
+                                         [](DayButton *day) { return day->text() == "2" && day->isCheckable(); });
         QVERIFY(!(*second)->isEnabled());
     }
 
@@ -331,8 +339,8 @@ private slots:
         area.show();
         QSignalSpy refreshes(&area, &RefreshScrollArea::refreshRequested);
         const auto wheel = [&area](int pixels) {
-            QWheelEvent event(QPointF(150, 200), area.mapToGlobal(QPointF(150, 200)), QPoint(0, pixels), QPoint(0, pixels * 4),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(QPointF(150, 200), area.mapToGlobal(QPointF(150, 200)), QPoint(0, pixels),
+                              QPoint(0, pixels * 4), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(area.viewport(), &event);
         };
         wheel(30);

@@ -16,14 +16,18 @@ private slots:
     void registerConfirmSignInAndMe()
     {
         TestServer server;
-        const Reply registered = server.post("/api/v1/auth/register", {{"email", " Anna@Example.org "}, {"password", TestServer::kPassword}});
+        const Reply registered = server.post("/api/v1/auth/register",
+                                             {{"email", " Anna@Example.org "}, {"password", TestServer::kPassword}});
         QCOMPARE(registered.status, 200);
         QVERIFY(registered.data()["message"].is_string());
-        const Reply again = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", "another password!"}});
+        const Reply again
+            = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", "another password!"}});
         QCOMPARE(again.status, registered.status);
         QCOMPARE(again.text, registered.text);
 
-        const Reply early = server.post("/api/v1/auth/login", {{"email", "anna@example.org"}, {"password", TestServer::kPassword}, {"deviceName", "Windows PC"}});
+        const Reply early = server.post(
+            "/api/v1/auth/login",
+            {{"email", "anna@example.org"}, {"password", TestServer::kPassword}, {"deviceName", "Windows PC"}});
         QCOMPARE(early.status, 403);
         QCOMPARE(early.errorCode(), std::string("EMAIL_NOT_VERIFIED"));
 
@@ -64,10 +68,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("field");
-        QTest::addRow("short password") << QByteArray("{\"email\":\"a@b.gr\",\"password\":\"elevenchars\"}") << "password";
+        QTest::addRow("short password") << QByteArray("{\"email\":\"a@b.gr\",\"password\":\"elevenchars\"}")
+                                        << "password";
         QTest::addRow("no email") << QByteArray("{\"password\":\"long enough password\"}") << "email";
-        QTest::addRow("not an address") << QByteArray("{\"email\":\"nobody\",\"password\":\"long enough password\"}") << "email";
-        QTest::addRow("number as password") << QByteArray("{\"email\":\"a@b.gr\",\"password\":123456789012}") << "password";
+        QTest::addRow("not an address") << QByteArray("{\"email\":\"nobody\",\"password\":\"long enough password\"}")
+                                        << "email";
+        QTest::addRow("number as password")
+            << QByteArray("{\"email\":\"a@b.gr\",\"password\":123456789012}") << "password";
         QTest::addRow("malformed json") << QByteArray("{\"email\":") << "body";
         QTest::addRow("array body") << QByteArray("[1,2]") << "body";
     }
@@ -98,13 +105,15 @@ private slots:
         TestServer server;
         server.registerConfirmed("lock@example.org");
         for (int i = 0; i < 4; ++i) {
-            const Reply reply = server.post("/api/v1/auth/login", {{"email", "lock@example.org"}, {"password", "wrong password!"}});
+            const Reply reply
+                = server.post("/api/v1/auth/login", {{"email", "lock@example.org"}, {"password", "wrong password!"}});
             QCOMPARE(reply.status, 401);
             QCOMPARE(reply.errorCode(), std::string("BAD_CREDENTIALS"));
         }
         server.post("/api/v1/auth/login", {{"email", "lock@example.org"}, {"password", "wrong password!"}});
         // Locked: even the right password is refused for 15 minutes.
-        const Reply locked = server.post("/api/v1/auth/login", {{"email", "lock@example.org"}, {"password", TestServer::kPassword}});
+        const Reply locked
+            = server.post("/api/v1/auth/login", {{"email", "lock@example.org"}, {"password", TestServer::kPassword}});
         QCOMPARE(locked.status, 429);
         QCOMPARE(locked.errorCode(), std::string("LOGIN_LOCKED"));
         server.advance(15 * 60 + 1);
@@ -119,7 +128,8 @@ private slots:
     void unknownAddressLooksLikeWrongPassword()
     {
         TestServer server;
-        const Reply reply = server.post("/api/v1/auth/login", {{"email", "ghost@example.org"}, {"password", "whatever password"}});
+        const Reply reply
+            = server.post("/api/v1/auth/login", {{"email", "ghost@example.org"}, {"password", "whatever password"}});
         QCOMPARE(reply.status, 401);
         QCOMPARE(reply.errorCode(), std::string("BAD_CREDENTIALS"));
     }
@@ -143,9 +153,11 @@ private slots:
         QCOMPARE(form->get_header_value("Referrer-Policy"), std::string("no-referrer"));
         QVERIFY(form->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'") != std::string::npos);
 
-        const httplib::Params mismatch{{"token", link}, {"password", "a brand new password"}, {"confirm", "another one!!"}};
+        const httplib::Params mismatch{
+            {"token", link}, {"password", "a brand new password"}, {"confirm", "another one!!"}};
         QCOMPARE(client.Post("/reset", mismatch)->status, 400);
-        const httplib::Params good{{"token", link}, {"password", "a brand new password"}, {"confirm", "a brand new password"}};
+        const httplib::Params good{
+            {"token", link}, {"password", "a brand new password"}, {"confirm", "a brand new password"}};
         QCOMPARE(client.Post("/reset", good)->status, 200);
         QCOMPARE(client.Post("/reset", good)->status, 400); // single use
 
@@ -231,12 +243,17 @@ private slots:
     {
         TestServer server(RateLimit{3, 60});
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}}).status, 401);
-        const Reply limited = server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}});
+            QCOMPARE(server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}})
+                         .status,
+                     401);
+        const Reply limited
+            = server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}});
         QCOMPARE(limited.status, 429);
         QCOMPARE(limited.errorCode(), std::string("RATE_LIMITED"));
         server.advance(61);
-        QCOMPARE(server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}}).status, 401);
+        QCOMPARE(
+            server.post("/api/v1/auth/login", {{"email", "x@example.org"}, {"password", "whatever password"}}).status,
+            401);
     }
 
     void releaseFileIsAbsentWithoutOption()

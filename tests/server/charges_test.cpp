@@ -40,7 +40,8 @@ private slots:
         QFETCH(int, interval);
         QFETCH(int, n);
         QFETCH(QString, expected);
-        QCOMPARE(QString::fromStdString(formatDate(chargeDate(date(first.toUtf8().constData()), interval, n))), expected);
+        QCOMPARE(QString::fromStdString(formatDate(chargeDate(date(first.toUtf8().constData()), interval, n))),
+                 expected);
     }
 
     void parseDateRefusesUnrealDays_data()
@@ -73,12 +74,18 @@ private slots:
         QTest::addColumn<qint64>("monthly");
         QTest::addColumn<qint64>("yearly");
         // today is 2026-03-15, first charge 2026-01-31
-        QTest::addRow("monthly") << qint64(999) << 1 << "" << "2026-03-31" << 16 << true << qint64(999) << qint64(11988);
-        QTest::addRow("half goes away from zero") << qint64(1000) << 3 << "" << "2026-04-30" << 46 << true << qint64(333) << qint64(4000);
-        QTest::addRow("exact half rounds up") << qint64(3) << 2 << "" << "2026-03-31" << 16 << true << qint64(2) << qint64(18);
-        QTest::addRow("cancelled ahead stays active") << qint64(1200) << 1 << "2026-04-10" << "2026-03-31" << 16 << true << qint64(1200) << qint64(14400);
-        QTest::addRow("cancelled before the next charge") << qint64(1200) << 1 << "2026-03-20" << "" << -1 << true << qint64(1200) << qint64(14400);
-        QTest::addRow("cancelled today is over") << qint64(1200) << 1 << "2026-03-15" << "" << -1 << false << qint64(1200) << qint64(14400);
+        QTest::addRow("monthly") << qint64(999) << 1 << ""
+                                 << "2026-03-31" << 16 << true << qint64(999) << qint64(11988);
+        QTest::addRow("half goes away from zero") << qint64(1000) << 3 << ""
+                                                  << "2026-04-30" << 46 << true << qint64(333) << qint64(4000);
+        QTest::addRow("exact half rounds up") << qint64(3) << 2 << ""
+                                              << "2026-03-31" << 16 << true << qint64(2) << qint64(18);
+        QTest::addRow("cancelled ahead stays active") << qint64(1200) << 1 << "2026-04-10"
+                                                      << "2026-03-31" << 16 << true << qint64(1200) << qint64(14400);
+        QTest::addRow("cancelled before the next charge") << qint64(1200) << 1 << "2026-03-20"
+                                                          << "" << -1 << true << qint64(1200) << qint64(14400);
+        QTest::addRow("cancelled today is over") << qint64(1200) << 1 << "2026-03-15"
+                                                 << "" << -1 << false << qint64(1200) << qint64(14400);
     }
 
     void figures()
@@ -95,7 +102,8 @@ private slots:
         if (!cancelled.isEmpty())
             terms.cancelledAt = date(cancelled.toUtf8().constData());
         const SubscriptionFigures figures = figuresOf(terms, date("2026-03-15"));
-        QCOMPARE(figures.nextChargeDate ? QString::fromStdString(formatDate(*figures.nextChargeDate)) : QString(), next);
+        QCOMPARE(figures.nextChargeDate ? QString::fromStdString(formatDate(*figures.nextChargeDate)) : QString(),
+                 next);
         QCOMPARE(figures.daysUntilNext ? int(*figures.daysUntilNext) : -1, days);
         QCOMPARE(figures.active, active);
         QCOMPARE(qint64(figures.monthlyCents), monthly);

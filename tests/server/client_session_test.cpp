@@ -21,9 +21,9 @@ QString linkToken(const QString &outbox, const QString &path)
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
         QFile file(QDir(outbox).filePath(*it));
         file.open(QIODevice::ReadOnly);
-        const QRegularExpressionMatch match =
-            QRegularExpression(QRegularExpression::escape(path) + QStringLiteral("\\?token=([A-Za-z0-9_-]+)"))
-                .match(QString::fromUtf8(file.readAll()));
+        const QRegularExpressionMatch match
+            = QRegularExpression(QRegularExpression::escape(path) + QStringLiteral("\\?token=([A-Za-z0-9_-]+)"))
+                  .match(QString::fromUtf8(file.readAll()));
         if (match.hasMatch())
             return match.captured(1);
     }
@@ -40,7 +40,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_server.setProgram(QStringLiteral(MIRVO_SERVER_BINARY));
-        m_server.setArguments({"--listen", "127.0.0.1:0", "--db", m_dir.filePath("mirvo.db"), "--outbox", m_dir.filePath("outbox")});
+        m_server.setArguments(
+            {"--listen", "127.0.0.1:0", "--db", m_dir.filePath("mirvo.db"), "--outbox", m_dir.filePath("outbox")});
         m_server.start();
         QVERIFY(m_server.waitForStarted());
         const QRegularExpression portLine(QStringLiteral("\\(θύρα (\\d+)\\)"));
@@ -94,9 +95,11 @@ private slots:
         QCOMPARE(auth.state().status, AuthStatus::signedIn);
         QCOMPARE(auth.state().user->email, email);
 
-        const Json created = test::runTask(container.api()->post(
-            QStringLiteral("/api/v1/accounts"),
-            Json{{"name", "Τράπεζα"}, {"kind", "bank"}, {"openingBalanceCents", 12345}, {"openingBalanceDate", "2020-01-01"}}));
+        const Json created = test::runTask(container.api()->post(QStringLiteral("/api/v1/accounts"),
+                                                                 Json{{"name", "Τράπεζα"},
+                                                                      {"kind", "bank"},
+                                                                      {"openingBalanceCents", 12345},
+                                                                      {"openingBalanceDate", "2020-01-01"}}));
         QCOMPARE(created["balanceCents"].get<int>(), 12345);
         const Json accounts = test::runTask(container.api()->get(QStringLiteral("/api/v1/accounts")));
         QCOMPARE(accounts.size(), size_t(1));

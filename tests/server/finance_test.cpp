@@ -14,15 +14,16 @@ struct Ledger {
 
     std::string account(const std::string &name, std::int64_t opening, const std::string &date)
     {
-        const Reply reply = server.post("/api/v1/accounts",
-                                        {{"name", name}, {"kind", "bank"}, {"openingBalanceCents", opening}, {"openingBalanceDate", date}},
-                                        token);
+        const Reply reply = server.post(
+            "/api/v1/accounts",
+            {{"name", name}, {"kind", "bank"}, {"openingBalanceCents", opening}, {"openingBalanceDate", date}}, token);
         return reply.data().value("id", "");
     }
 
     std::string category(const std::string &name, const std::string &kind)
     {
-        const Reply reply = server.post("/api/v1/categories", {{"name", name}, {"kind", kind}, {"icon", "tag"}, {"color", "#2f855a"}}, token);
+        const Reply reply = server.post("/api/v1/categories",
+                                        {{"name", name}, {"kind", kind}, {"icon", "tag"}, {"color", "#2f855a"}}, token);
         return reply.data().value("id", "");
     }
 
@@ -46,8 +47,13 @@ struct Ledger {
                        const Json &account = nullptr)
     {
         return server.post("/api/v1/subscriptions",
-                           {{"name", name}, {"amountCents", cents}, {"intervalMonths", interval}, {"firstChargeDate", first},
-                            {"accountId", account}, {"categoryId", nullptr}, {"notes", ""}},
+                           {{"name", name},
+                            {"amountCents", cents},
+                            {"intervalMonths", interval},
+                            {"firstChargeDate", first},
+                            {"accountId", account},
+                            {"categoryId", nullptr},
+                            {"notes", ""}},
                            token);
     }
 
@@ -94,13 +100,13 @@ private slots:
         Ledger ledger{server, server.signedInUser("bal@example.org")};
         const std::string bank = ledger.account("Τράπεζα", 100000, "2026-03-01");
         const std::string cash = ledger.account("Μετρητά", 5000, "2026-03-10");
-        ledger.transaction("income", "2026-03-01", 7777, bank);        // on the opening date: not counted
+        ledger.transaction("income", "2026-03-01", 7777, bank); // on the opening date: not counted
         ledger.transaction("income", "2026-03-02", 20000, bank);
         ledger.transaction("expense", "2026-03-05", 1500, bank);
         ledger.transaction("transfer", "2026-03-08", 3000, bank, cash); // before cash's opening date
         ledger.transaction("transfer", "2026-03-12", 4000, bank, cash);
-        ledger.transaction("expense", "2026-03-15", 100, cash);         // today: counted
-        ledger.transaction("expense", "2026-03-16", 99999, bank);       // tomorrow: not yet
+        ledger.transaction("expense", "2026-03-15", 100, cash); // today: counted
+        ledger.transaction("expense", "2026-03-16", 99999, bank); // tomorrow: not yet
         QCOMPARE(ledger.balance(bank), std::int64_t(100000 + 20000 - 1500 - 3000 - 4000));
         QCOMPARE(ledger.balance(cash), std::int64_t(5000 + 4000 - 100));
         server.advance(86400);
@@ -119,10 +125,15 @@ private slots:
         QTest::addRow("unknown type") << QByteArray("{\"type\":\"gift\"}") << "type";
         QTest::addRow("unknown kind") << QByteArray("{\"expenseKind\":\"luxury\"}") << "expenseKind";
         QTest::addRow("foreign account") << QByteArray("{\"accountId\":\"OTHER_ACCOUNT\"}") << "accountId";
-        QTest::addRow("income category on expense") << QByteArray("{\"categoryId\":\"INCOME_CATEGORY\"}") << "categoryId";
-        QTest::addRow("transfer to itself") << QByteArray("{\"type\":\"transfer\",\"toAccountId\":\"OWN_ACCOUNT\",\"categoryId\":null}") << "toAccountId";
-        QTest::addRow("transfer to nowhere") << QByteArray("{\"type\":\"transfer\",\"toAccountId\":\"999999\",\"categoryId\":null}") << "toAccountId";
-        QTest::addRow("long description") << QByteArray("{\"description\":\"" + QByteArray(201, 'x') + "\"}") << "description";
+        QTest::addRow("income category on expense")
+            << QByteArray("{\"categoryId\":\"INCOME_CATEGORY\"}") << "categoryId";
+        QTest::addRow("transfer to itself")
+            << QByteArray("{\"type\":\"transfer\",\"toAccountId\":\"OWN_ACCOUNT\",\"categoryId\":null}")
+            << "toAccountId";
+        QTest::addRow("transfer to nowhere")
+            << QByteArray("{\"type\":\"transfer\",\"toAccountId\":\"999999\",\"categoryId\":null}") << "toAccountId";
+        QTest::addRow("long description")
+            << QByteArray("{\"description\":\"" + QByteArray(201, 'x') + "\"}") << "description";
         QTest::addRow("long notes") << QByteArray("{\"notes\":\"" + QByteArray(2001, 'x') + "\"}") << "notes";
     }
 
@@ -137,13 +148,15 @@ private slots:
         const std::string own = ledger.account("Δικός", 0, "2026-01-01");
         const std::string income = ledger.category("Μισθός", "income");
         std::string text = changeText.toStdString();
-        for (auto [marker, value] : {std::pair{"OTHER_ACCOUNT", otherAccount}, std::pair{"OWN_ACCOUNT", own}, std::pair{"INCOME_CATEGORY", income}}) {
+        for (auto [marker, value] : {std::pair{"OTHER_ACCOUNT", otherAccount}, std::pair{"OWN_ACCOUNT", own},
+                                     std::pair{"INCOME_CATEGORY", income}}) {
             const auto at = text.find(marker);
             if (at != std::string::npos)
                 text.replace(at, std::string(marker).size(), value);
         }
-        Json body{{"type", "expense"}, {"date", "2026-03-01"}, {"amountCents", 1200}, {"accountId", own}, {"toAccountId", nullptr},
-                  {"categoryId", nullptr}, {"expenseKind", "regular"}, {"description", ""}, {"notes", ""}};
+        Json body{{"type", "expense"},        {"date", "2026-03-01"},   {"amountCents", 1200},
+                  {"accountId", own},         {"toAccountId", nullptr}, {"categoryId", nullptr},
+                  {"expenseKind", "regular"}, {"description", ""},      {"notes", ""}};
         const Json change = Json::parse(text);
         for (const auto &[key, value] : change.items())
             body[key] = value;
@@ -166,10 +179,11 @@ private slots:
         QCOMPARE(march[0]["date"].get<std::string>(), std::string("2026-03-31"));
         QCOMPARE(march[2]["date"].get<std::string>(), std::string("2026-03-01"));
         QCOMPARE(ledger.transactions("?from=2026-03-01&to=2026-03-31&limit=2").size(), size_t(2));
-        QCOMPARE(server.get("/api/v1/transactions?from=2026-02-30", ledger.token).errorCode(), std::string("VALIDATION"));
+        QCOMPARE(server.get("/api/v1/transactions?from=2026-02-30", ledger.token).errorCode(),
+                 std::string("VALIDATION"));
         const Json record = march[1];
-        for (const char *key : {"id", "type", "date", "amountCents", "accountId", "toAccountId", "categoryId", "expenseKind",
-                                "subscriptionId", "description", "notes"})
+        for (const char *key : {"id", "type", "date", "amountCents", "accountId", "toAccountId", "categoryId",
+                                "expenseKind", "subscriptionId", "description", "notes"})
             QVERIFY2(record.contains(key), key);
     }
 
@@ -180,9 +194,10 @@ private slots:
         const std::string bank = ledger.account("Τράπεζα", 0, "2026-01-01");
         const std::string cash = ledger.account("Μετρητά", 0, "2026-01-01");
         const std::string id = ledger.transaction("expense", "2026-03-02", 500, bank).data()["id"];
-        const Reply edited = server.patch("/api/v1/transactions/" + id,
-                                          {{"type", "transfer"}, {"toAccountId", cash}, {"categoryId", nullptr}, {"expenseKind", nullptr}},
-                                          ledger.token);
+        const Reply edited = server.patch(
+            "/api/v1/transactions/" + id,
+            {{"type", "transfer"}, {"toAccountId", cash}, {"categoryId", nullptr}, {"expenseKind", nullptr}},
+            ledger.token);
         QCOMPARE(edited.status, 200);
         QCOMPARE(edited.data()["type"].get<std::string>(), std::string("transfer"));
         QVERIFY(edited.data()["expenseKind"].is_null());
@@ -217,16 +232,25 @@ private slots:
         Ledger ledger{server, server.signedInUser("arch@example.org")};
         const std::string bank = ledger.account("Τράπεζα", 0, "2026-01-01");
         const Reply archived = server.patch("/api/v1/accounts/" + bank,
-                                            {{"name", " Νέο όνομα "}, {"kind", "card"}, {"openingBalanceCents", -500},
-                                             {"openingBalanceDate", "2026-02-01"}, {"archived", true}},
+                                            {{"name", " Νέο όνομα "},
+                                             {"kind", "card"},
+                                             {"openingBalanceCents", -500},
+                                             {"openingBalanceDate", "2026-02-01"},
+                                             {"archived", true}},
                                             ledger.token);
         QCOMPARE(archived.status, 200);
         QCOMPARE(archived.data()["name"].get<std::string>(), std::string("Νέο όνομα"));
         QCOMPARE(archived.data()["balanceCents"].get<std::int64_t>(), std::int64_t(-500));
         QVERIFY(archived.data()["archivedAt"].is_string());
-        QVERIFY(server.patch("/api/v1/accounts/" + bank, {{"archived", false}}, ledger.token).data()["archivedAt"].is_null());
-        QCOMPARE(server.patch("/api/v1/accounts/" + bank, {{"kind", "vault"}}, ledger.token).errorCode(), std::string("VALIDATION"));
-        QCOMPARE(server.post("/api/v1/categories", {{"name", "X"}, {"kind", "expense"}, {"icon", "tag"}, {"color", "red"}}, ledger.token).errorCode(),
+        QVERIFY(server.patch("/api/v1/accounts/" + bank, {{"archived", false}}, ledger.token)
+                    .data()["archivedAt"]
+                    .is_null());
+        QCOMPARE(server.patch("/api/v1/accounts/" + bank, {{"kind", "vault"}}, ledger.token).errorCode(),
+                 std::string("VALIDATION"));
+        QCOMPARE(server
+                     .post("/api/v1/categories",
+                           {{"name", "X"}, {"kind", "expense"}, {"icon", "tag"}, {"color", "red"}}, ledger.token)
+                     .errorCode(),
                  std::string("VALIDATION"));
         QCOMPARE(server.put("/api/v1/budgets/999999", {{"monthlyCents", 100}}, ledger.token).status, 404);
     }
@@ -277,7 +301,8 @@ private slots:
         const std::string keep = ledger.subscription("Κρατώ", 500, 1, "2026-01-10").data()["id"];
         const std::string drop = ledger.subscription("Σβήνω", 700, 1, "2026-01-20").data()["id"];
         QCOMPARE(ledger.transactions().size(), size_t(3 + 2));
-        QCOMPARE(server.del("/api/v1/subscriptions/" + drop + "?deleteCharges=2", nullptr, ledger.token).errorCode(), std::string("VALIDATION"));
+        QCOMPARE(server.del("/api/v1/subscriptions/" + drop + "?deleteCharges=2", nullptr, ledger.token).errorCode(),
+                 std::string("VALIDATION"));
         QCOMPARE(server.del("/api/v1/subscriptions/" + keep + "?deleteCharges=0", nullptr, ledger.token).status, 200);
         QCOMPARE(server.del("/api/v1/subscriptions/" + drop + "?deleteCharges=1", nullptr, ledger.token).status, 200);
         const Json left = ledger.transactions();

@@ -39,7 +39,8 @@ private slots:
         const Reply setup = server.post("/api/v1/me/mfa/setup", {{"password", TestServer::kPassword}}, token);
         QCOMPARE(setup.status, 200);
         const std::string url = setup.data()["otpauthUrl"];
-        QVERIFY(url.rfind("otpauth://totp/Mirvo:mfa@example.org?secret=" + setup.data()["secret"].get<std::string>(), 0) == 0);
+        QVERIFY(url.rfind("otpauth://totp/Mirvo:mfa@example.org?secret=" + setup.data()["secret"].get<std::string>(), 0)
+                == 0);
         QVERIFY(url.find("issuer=Mirvo") != std::string::npos);
         // A wrong first code is refused without signing the user out.
         const Reply bad = server.post("/api/v1/me/mfa/enable", {{"code", "000000"}}, token);
@@ -69,10 +70,13 @@ private slots:
         QCOMPARE(replay.status, 401);
         QCOMPARE(replay.errorCode(), std::string("MFA_INVALID"));
         // The used challenge is gone.
-        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", server.totp(mfa["secret"], 1)}}).errorCode(),
+        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", server.totp(mfa["secret"], 1)}})
+                     .errorCode(),
                  std::string("CHALLENGE_INVALID"));
         // One step of drift is accepted.
-        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", second}, {"code", server.totp(mfa["secret"], 1)}}).status, 200);
+        QCOMPARE(
+            server.post("/api/v1/auth/mfa", {{"challenge", second}, {"code", server.totp(mfa["secret"], 1)}}).status,
+            200);
     }
 
     void recoveryCodeWorksOnce()
@@ -81,9 +85,11 @@ private slots:
         const std::string token = server.signedInUser("rec@example.org");
         const Json mfa = server.enableMfa(token);
         const std::string code = mfa["recoveryCodes"][3];
-        const Reply first = server.post("/api/v1/auth/mfa", {{"challenge", mfaChallenge(server, "rec@example.org")}, {"code", code}});
+        const Reply first
+            = server.post("/api/v1/auth/mfa", {{"challenge", mfaChallenge(server, "rec@example.org")}, {"code", code}});
         QCOMPARE(first.status, 200);
-        const Reply again = server.post("/api/v1/auth/mfa", {{"challenge", mfaChallenge(server, "rec@example.org")}, {"code", code}});
+        const Reply again
+            = server.post("/api/v1/auth/mfa", {{"challenge", mfaChallenge(server, "rec@example.org")}, {"code", code}});
         QCOMPARE(again.errorCode(), std::string("MFA_INVALID"));
         QVERIFY(hasEvent(server.get("/api/v1/me/audit", first.data()["accessToken"]).data(), "mfa.recovery_code_used"));
     }
@@ -96,14 +102,17 @@ private slots:
         server.advance(60);
         const std::string challenge = mfaChallenge(server, "tries@example.org");
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", "123456"}}).errorCode(), std::string("MFA_INVALID"));
-        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", server.totp(mfa["secret"])}}).errorCode(),
+            QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", "123456"}}).errorCode(),
+                     std::string("MFA_INVALID"));
+        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", challenge}, {"code", server.totp(mfa["secret"])}})
+                     .errorCode(),
                  std::string("CHALLENGE_INVALID"));
 
         const std::string late = mfaChallenge(server, "tries@example.org");
         server.advance(5 * 60 + 1);
-        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", late}, {"code", server.totp(mfa["secret"])}}).errorCode(),
-                 std::string("CHALLENGE_INVALID"));
+        QCOMPARE(
+            server.post("/api/v1/auth/mfa", {{"challenge", late}, {"code", server.totp(mfa["secret"])}}).errorCode(),
+            std::string("CHALLENGE_INVALID"));
     }
 
     void disableAndRegenerateNeedPasswordAndCode()
@@ -113,25 +122,35 @@ private slots:
         const Json mfa = server.enableMfa(token);
         server.advance(60);
 
-        const Reply noCode = server.post("/api/v1/me/mfa/disable", {{"password", TestServer::kPassword}, {"code", ""}}, token);
+        const Reply noCode
+            = server.post("/api/v1/me/mfa/disable", {{"password", TestServer::kPassword}, {"code", ""}}, token);
         QCOMPARE(noCode.status, 403);
         QCOMPARE(noCode.errorCode(), std::string("MFA_INVALID"));
-        const Reply badPassword = server.post("/api/v1/me/mfa/disable", {{"password", "wrong password"}, {"code", server.totp(mfa["secret"])}}, token);
+        const Reply badPassword = server.post(
+            "/api/v1/me/mfa/disable", {{"password", "wrong password"}, {"code", server.totp(mfa["secret"])}}, token);
         QCOMPARE(badPassword.errorCode(), std::string("BAD_CREDENTIALS"));
 
-        const Reply regenerated = server.post("/api/v1/me/mfa/recovery-codes", {{"password", TestServer::kPassword}, {"code", server.totp(mfa["secret"])}}, token);
+        const Reply regenerated
+            = server.post("/api/v1/me/mfa/recovery-codes",
+                          {{"password", TestServer::kPassword}, {"code", server.totp(mfa["secret"])}}, token);
         QCOMPARE(regenerated.status, 200);
         QCOMPARE(regenerated.data()["recoveryCodes"].size(), size_t(10));
         // Old recovery codes stopped working.
-        QCOMPARE(server.post("/api/v1/auth/mfa", {{"challenge", mfaChallenge(server, "dis@example.org")}, {"code", mfa["recoveryCodes"][0]}}).errorCode(),
+        QCOMPARE(server
+                     .post("/api/v1/auth/mfa",
+                           {{"challenge", mfaChallenge(server, "dis@example.org")}, {"code", mfa["recoveryCodes"][0]}})
+                     .errorCode(),
                  std::string("MFA_INVALID"));
 
-        const Reply disabled = server.post("/api/v1/me/mfa/disable", {{"password", TestServer::kPassword}, {"code", regenerated.data()["recoveryCodes"][0]}}, token);
+        const Reply disabled = server.post(
+            "/api/v1/me/mfa/disable",
+            {{"password", TestServer::kPassword}, {"code", regenerated.data()["recoveryCodes"][0]}}, token);
         QCOMPARE(disabled.status, 200);
         QVERIFY(server.login("dis@example.org")["data"].contains("accessToken"));
 
         const Json audit = server.get("/api/v1/me/audit", token).data();
-        for (const char *event : {"mfa.enabled", "mfa.disabled", "mfa.recovery_codes_regenerated", "reauth.failed", "reauth.mfa_failed"})
+        for (const char *event :
+             {"mfa.enabled", "mfa.disabled", "mfa.recovery_codes_regenerated", "reauth.failed", "reauth.mfa_failed"})
             QVERIFY2(hasEvent(audit, event), event);
     }
 
@@ -140,12 +159,17 @@ private slots:
         TestServer server;
         const std::string here = server.signedInUser("pw@example.org");
         const std::string elsewhere = server.login("pw@example.org")["data"]["accessToken"];
-        const Reply wrong = server.post("/api/v1/me/password", {{"currentPassword", "nope nope nope"}, {"newPassword", "another long password"}}, here);
+        const Reply wrong
+            = server.post("/api/v1/me/password",
+                          {{"currentPassword", "nope nope nope"}, {"newPassword", "another long password"}}, here);
         QCOMPARE(wrong.status, 401);
         QCOMPARE(wrong.errorCode(), std::string("BAD_CREDENTIALS"));
-        const Reply shortOne = server.post("/api/v1/me/password", {{"currentPassword", TestServer::kPassword}, {"newPassword", "short"}}, here);
+        const Reply shortOne = server.post(
+            "/api/v1/me/password", {{"currentPassword", TestServer::kPassword}, {"newPassword", "short"}}, here);
         QCOMPARE(shortOne.errorCode(), std::string("VALIDATION"));
-        const Reply changed = server.post("/api/v1/me/password", {{"currentPassword", TestServer::kPassword}, {"newPassword", "another long password"}}, here);
+        const Reply changed
+            = server.post("/api/v1/me/password",
+                          {{"currentPassword", TestServer::kPassword}, {"newPassword", "another long password"}}, here);
         QCOMPARE(changed.status, 200);
         QCOMPARE(changed.data()["message"].get<std::string>(), std::string("Ο κωδικός άλλαξε."));
         QCOMPARE(server.get("/api/v1/me", here).status, 200);
@@ -157,7 +181,8 @@ private slots:
     {
         TestServer server;
         const std::string token = server.signedInUser("old@example.org");
-        const Reply asked = server.post("/api/v1/me/email", {{"password", TestServer::kPassword}, {"newEmail", "new@example.org"}}, token);
+        const Reply asked = server.post("/api/v1/me/email",
+                                        {{"password", TestServer::kPassword}, {"newEmail", "new@example.org"}}, token);
         QCOMPARE(asked.status, 200);
         QVERIFY(asked.data()["message"].is_string());
         QCOMPARE(server.get("/api/v1/me", token).data()["email"].get<std::string>(), std::string("old@example.org"));
@@ -173,7 +198,8 @@ private slots:
     {
         TestServer server;
         const std::string anna = server.signedInUser("anna@example.org");
-        const std::string annaPhone = server.login("anna@example.org", TestServer::kPassword, "Pixel")["data"]["accessToken"];
+        const std::string annaPhone
+            = server.login("anna@example.org", TestServer::kPassword, "Pixel")["data"]["accessToken"];
         const std::string bob = server.signedInUser("bob@example.org");
 
         const Json sessions = server.get("/api/v1/me/sessions", anna).data();
@@ -213,7 +239,8 @@ private slots:
         QCOMPARE(exported.status, 200);
         const Json &data = exported.data();
         QCOMPARE(data["user"]["email"].get<std::string>(), std::string("exp@example.org"));
-        for (const char *key : {"accounts", "categories", "budgets", "transactions", "subscriptions", "sessions", "audit"})
+        for (const char *key :
+             {"accounts", "categories", "budgets", "transactions", "subscriptions", "sessions", "audit"})
             QVERIFY2(data[key].is_array(), key);
         QVERIFY(exported.text.find("$argon2id") == std::string::npos);
         QVERIFY(exported.text.find(mfa["secret"].get<std::string>()) == std::string::npos);
@@ -229,29 +256,44 @@ private slots:
         const std::string token = server.signedInUser("gone@example.org");
         const std::string other = server.signedInUser("stays@example.org");
         const std::string userId = server.get("/api/v1/me", token).data()["id"];
-        server.post("/api/v1/accounts", {{"name", "Τράπεζα"}, {"kind", "bank"}, {"openingBalanceCents", 1000}, {"openingBalanceDate", "2026-01-01"}}, token);
+        server.post("/api/v1/accounts",
+                    {{"name", "Τράπεζα"},
+                     {"kind", "bank"},
+                     {"openingBalanceCents", 1000},
+                     {"openingBalanceDate", "2026-01-01"}},
+                    token);
         server.enableMfa(token);
         server.advance(60);
 
-        QCOMPARE(server.del("/api/v1/me", {{"password", TestServer::kPassword}, {"confirm", "διαγραφη"}}, token).errorCode(), std::string("VALIDATION"));
-        QCOMPARE(server.del("/api/v1/me", {{"password", TestServer::kPassword}, {"confirm", "ΔΙΑΓΡΑΦΗ"}}, token).errorCode(), std::string("MFA_INVALID"));
-        QCOMPARE(server.del("/api/v1/me", {{"password", "wrong password"}, {"confirm", "ΔΙΑΓΡΑΦΗ"}}, token).errorCode(), std::string("BAD_CREDENTIALS"));
+        QCOMPARE(
+            server.del("/api/v1/me", {{"password", TestServer::kPassword}, {"confirm", "διαγραφη"}}, token).errorCode(),
+            std::string("VALIDATION"));
+        QCOMPARE(
+            server.del("/api/v1/me", {{"password", TestServer::kPassword}, {"confirm", "ΔΙΑΓΡΑΦΗ"}}, token).errorCode(),
+            std::string("MFA_INVALID"));
+        QCOMPARE(server.del("/api/v1/me", {{"password", "wrong password"}, {"confirm", "ΔΙΑΓΡΑΦΗ"}}, token).errorCode(),
+                 std::string("BAD_CREDENTIALS"));
 
         std::string mfaSecret;
         {
             const std::lock_guard lock(server.server().database().mutex());
-            auto row = server.server().database().query("SELECT mfa_secret FROM users WHERE id = ?", std::stoll(userId));
+            auto row
+                = server.server().database().query("SELECT mfa_secret FROM users WHERE id = ?", std::stoll(userId));
             row.step();
             mfaSecret = row.text(0);
         }
-        const Reply deleted = server.del("/api/v1/me", {{"password", TestServer::kPassword}, {"confirm", "ΔΙΑΓΡΑΦΗ"}, {"code", server.totp(mfaSecret)}}, token);
+        const Reply deleted = server.del(
+            "/api/v1/me",
+            {{"password", TestServer::kPassword}, {"confirm", "ΔΙΑΓΡΑΦΗ"}, {"code", server.totp(mfaSecret)}}, token);
         QCOMPARE(deleted.status, 200);
-        for (const char *table : {"sessions", "refresh_tokens", "email_tokens", "mfa_challenges", "recovery_codes", "audit",
-                                  "accounts", "categories", "budgets", "subscriptions", "transactions"})
+        for (const char *table : {"sessions", "refresh_tokens", "email_tokens", "mfa_challenges", "recovery_codes",
+                                  "audit", "accounts", "categories", "budgets", "subscriptions", "transactions"})
             QVERIFY2(server.countRows(table, std::stoll(userId)) == 0, table);
         QCOMPARE(server.get("/api/v1/me", token).status, 401);
         QCOMPARE(server.get("/api/v1/me", other).status, 200);
-        QVERIFY(server.countRows("categories", std::stoll(server.get("/api/v1/me", other).data()["id"].get<std::string>())) > 0);
+        QVERIFY(
+            server.countRows("categories", std::stoll(server.get("/api/v1/me", other).data()["id"].get<std::string>()))
+            > 0);
     }
 };
 

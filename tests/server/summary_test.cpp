@@ -24,16 +24,25 @@ struct Fixture {
     void tx(const std::string &type, const std::string &date, std::int64_t cents, const std::string &account,
             const Json &category, const Json &kind, const Json &to = nullptr)
     {
-        post("/api/v1/transactions", {{"type", type}, {"date", date}, {"amountCents", cents}, {"accountId", account},
-                                      {"toAccountId", to}, {"categoryId", category}, {"expenseKind", kind},
-                                      {"description", ""}, {"notes", ""}});
+        post("/api/v1/transactions",
+             {{"type", type},
+              {"date", date},
+              {"amountCents", cents},
+              {"accountId", account},
+              {"toAccountId", to},
+              {"categoryId", category},
+              {"expenseKind", kind},
+              {"description", ""},
+              {"notes", ""}});
     }
 
     Fixture()
     {
         token = server.signedInUser("sum@example.org");
         const auto account = [this](const char *name, std::int64_t cents, const char *date) {
-            return post("/api/v1/accounts", {{"name", name}, {"kind", "bank"}, {"openingBalanceCents", cents}, {"openingBalanceDate", date}});
+            return post(
+                "/api/v1/accounts",
+                {{"name", name}, {"kind", "bank"}, {"openingBalanceCents", cents}, {"openingBalanceDate", date}});
         };
         bank = account("Τράπεζα", 100000, "2025-12-31");
         cash = account("Μετρητά", 5000, "2026-01-31");
@@ -59,10 +68,18 @@ struct Fixture {
         tx("transfer", "2026-03-10", 20000, bank, nullptr, nullptr, cash);
         tx("expense", "2026-03-20", 500, bank, food, "unplanned");
 
-        const auto subscription = [this](const char *name, std::int64_t cents, int interval, const char *first, const Json &cancelled) {
-            post("/api/v1/subscriptions", {{"name", name}, {"amountCents", cents}, {"intervalMonths", interval}, {"firstChargeDate", first},
-                                           {"accountId", bank}, {"categoryId", nullptr}, {"notes", ""}, {"cancelledAt", cancelled}});
-        };
+        const auto subscription
+            = [this](const char *name, std::int64_t cents, int interval, const char *first, const Json &cancelled) {
+                  post("/api/v1/subscriptions",
+                       {{"name", name},
+                        {"amountCents", cents},
+                        {"intervalMonths", interval},
+                        {"firstChargeDate", first},
+                        {"accountId", bank},
+                        {"categoryId", nullptr},
+                        {"notes", ""},
+                        {"cancelledAt", cancelled}});
+              };
         subscription("Μουσική", 999, 1, "2026-01-31", nullptr);
         subscription("Ασφάλεια", 6000, 3, "2026-04-05", nullptr);
         subscription("Παλιό γυμναστήριο", 3000, 1, "2027-01-01", "2026-03-01");

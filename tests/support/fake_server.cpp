@@ -135,9 +135,8 @@ std::vector<RecordedRequest> FakeServer::requests() const
 int FakeServer::count(const std::string &method, const std::string &path) const
 {
     std::lock_guard lock(m_mutex);
-    return int(std::count_if(m_requests.begin(), m_requests.end(), [&](const RecordedRequest &r) {
-        return r.method == method && r.path == path;
-    }));
+    return int(std::count_if(m_requests.begin(), m_requests.end(),
+                             [&](const RecordedRequest &r) { return r.method == method && r.path == path; }));
 }
 
 void FakeServer::clearRequests()

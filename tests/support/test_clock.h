@@ -10,7 +10,10 @@ namespace mirvo::test {
 // once (after a turn of the event loop) while recording how long they were asked to be.
 class TestClock final : public Clock {
 public:
-    explicit TestClock(qint64 nowMs = 1'765'000'000'000) : m_nowMs(nowMs) {}
+    explicit TestClock(qint64 nowMs = 1'765'000'000'000)
+        : m_nowMs(nowMs)
+    {
+    }
 
     qint64 nowMs() const override { return m_nowMs; }
     void setNowMs(qint64 nowMs) { m_nowMs = nowMs; }

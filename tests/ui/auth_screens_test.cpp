@@ -25,7 +25,10 @@ void type(TextField *field, const QString &text)
     field->lineEdit()->insert(text);
 }
 
-void pressEnter(TextField *field) { QTest::keyClick(field->lineEdit(), Qt::Key_Return); }
+void pressEnter(TextField *field)
+{
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+}
 
 Button *buttonLabelled(QWidget *page, const QString &label)
 {
@@ -103,9 +106,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("emailError");
         QTest::addColumn<QString>("passwordError");
-        QTest::addRow("no @") << "maria.example.gr" << "x" << "Βάλε το email σου" << "";
-        QTest::addRow("no password") << "maria@example.gr" << "" << "" << "Βάλε τον κωδικό σου";
-        QTest::addRow("both") << "" << "" << "Βάλε το email σου" << "Βάλε τον κωδικό σου";
+        QTest::addRow("no @") << "maria.example.gr"
+                              << "x"
+                              << "Βάλε το email σου"
+                              << "";
+        QTest::addRow("no password") << "maria@example.gr"
+                                     << ""
+                                     << ""
+                                     << "Βάλε τον κωδικό σου";
+        QTest::addRow("both") << ""
+                              << ""
+                              << "Βάλε το email σου"
+                              << "Βάλε τον κωδικό σου";
     }
     void signInFieldsAreCheckedOnlyWhenSent()
     {
@@ -225,9 +237,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("location");
-        QTest::addRow("wrong code") << "MFA_INVALID" << "/login";
-        QTest::addRow("spent challenge") << "CHALLENGE_INVALID" << "/login";
-        QTest::addRow("other failure") << "RATE_LIMITED" << "/mfa";
+        QTest::addRow("wrong code") << "MFA_INVALID"
+                                    << "/login";
+        QTest::addRow("spent challenge") << "CHALLENGE_INVALID"
+                                         << "/login";
+        QTest::addRow("other failure") << "RATE_LIMITED"
+                                       << "/mfa";
     }
     void refusedSecondFactor()
     {
@@ -279,11 +294,21 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("to");
-        QTest::addRow("forgot") << "/login" << "Ξέχασα τον κωδικό μου" << "/forgot";
-        QTest::addRow("create account") << "/login" << "Δημιουργία λογαριασμού" << "/register";
-        QTest::addRow("have an account") << "/register" << "Έχω ήδη λογαριασμό" << "/login";
-        QTest::addRow("back to sign in") << "/forgot" << "Πίσω στη σύνδεση" << "/login";
-        QTest::addRow("back from two-step") << "/mfa" << "Πίσω" << "/login";
+        QTest::addRow("forgot") << "/login"
+                                << "Ξέχασα τον κωδικό μου"
+                                << "/forgot";
+        QTest::addRow("create account") << "/login"
+                                        << "Δημιουργία λογαριασμού"
+                                        << "/register";
+        QTest::addRow("have an account") << "/register"
+                                         << "Έχω ήδη λογαριασμό"
+                                         << "/login";
+        QTest::addRow("back to sign in") << "/forgot"
+                                         << "Πίσω στη σύνδεση"
+                                         << "/login";
+        QTest::addRow("back from two-step") << "/mfa"
+                                            << "Πίσω"
+                                            << "/login";
     }
     void linksMoveBetweenSignedOutPages()
     {
@@ -307,14 +332,30 @@ private slots:
         QTest::addColumn<QString>("passwordError");
         QTest::addColumn<QString>("confirmationError");
         const QString twelve = QStringLiteral("abc def ghi ");
-        QTest::addRow("11 characters") << "n@example.gr" << "abcdefghijk" << "abcdefghijk" << ""
-                                       << "Τουλάχιστον 12 χαρακτήρες" << "";
-        QTest::addRow("12 with spaces") << "n@example.gr" << twelve << twelve << "" << "" << "";
-        QTest::addRow("letter case") << "n@example.gr" << "Password1234" << "password1234" << "" << ""
+        QTest::addRow("11 characters") << "n@example.gr"
+                                       << "abcdefghijk"
+                                       << "abcdefghijk"
+                                       << ""
+                                       << "Τουλάχιστον 12 χαρακτήρες"
+                                       << "";
+        QTest::addRow("12 with spaces") << "n@example.gr" << twelve << twelve << ""
+                                        << ""
+                                        << "";
+        QTest::addRow("letter case") << "n@example.gr"
+                                     << "Password1234"
+                                     << "password1234"
+                                     << ""
+                                     << ""
                                      << "Δεν ταιριάζουν";
-        QTest::addRow("trailing space") << "n@example.gr" << "password1234" << "password1234 " << "" << ""
+        QTest::addRow("trailing space") << "n@example.gr"
+                                        << "password1234"
+                                        << "password1234 "
+                                        << ""
+                                        << ""
                                         << "Δεν ταιριάζουν";
-        QTest::addRow("no @") << "n.example.gr" << twelve << twelve << "Βάλε έγκυρο email" << "" << "";
+        QTest::addRow("no @") << "n.example.gr" << twelve << twelve << "Βάλε έγκυρο email"
+                              << ""
+                              << "";
     }
     void registrationChecks()
     {
@@ -361,8 +402,9 @@ private slots:
         QTRY_VERIFY(page->isConfirmed());
         QCOMPARE(app.server.requests().back().json().at("email").get<std::string>(), std::string("nikos@example.gr"));
         QCOMPARE(page->title(), QStringLiteral("Έλεγξε το email σου"));
-        QCOMPARE(page->subtitle(), QStringLiteral("Στείλαμε σύνδεσμο επιβεβαίωσης στο nikos@example.gr. Άνοιξέ τον "
-                                                  "από όποια συσκευή θες και μετά συνδέσου εδώ."));
+        QCOMPARE(page->subtitle(),
+                 QStringLiteral("Στείλαμε σύνδεσμο επιβεβαίωσης στο nikos@example.gr. Άνοιξέ τον "
+                                "από όποια συσκευή θες και μετά συνδέσου εδώ."));
         QVERIFY(page->confirmationView()->isVisible());
         QVERIFY(!page->emailField()->isVisible());
         QCOMPARE(app.container->auth().state().status, AuthStatus::signedOut);
@@ -392,8 +434,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<bool>("withMessage");
-        QTest::addRow("empty, answer without message") << "" << "" << false;
-        QTest::addRow("trimmed, answer with message") << " maria@example.gr " << "maria@example.gr" << true;
+        QTest::addRow("empty, answer without message") << ""
+                                                       << "" << false;
+        QTest::addRow("trimmed, answer with message") << " maria@example.gr "
+                                                      << "maria@example.gr" << true;
     }
     void resetRequestSendsWhateverWasTyped()
     {
@@ -427,8 +471,10 @@ private slots:
                                          << "192.168.1.5:8080";
         QTest::addRow("save https") << "https://mirvo.example.gr" << true << "https://mirvo.example.gr"
                                     << "mirvo.example.gr";
-        QTest::addRow("save empty") << "" << true << "" << "";
-        QTest::addRow("cancel") << "https://elsewhere.example.gr" << false << "" << "";
+        QTest::addRow("save empty") << "" << true << ""
+                                    << "";
+        QTest::addRow("cancel") << "https://elsewhere.example.gr" << false << ""
+                                << "";
     }
     void serverDialog()
     {

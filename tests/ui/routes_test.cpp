@@ -18,20 +18,28 @@ private slots:
         const auto unknown = AuthStatus::unknown;
         const auto out = AuthStatus::signedOut;
         const auto in = AuthStatus::signedIn;
-        QTest::addRow("restoring: splash stays") << unknown << "/splash" << "/splash";
-        QTest::addRow("restoring: start location") << unknown << "/" << "/splash";
-        QTest::addRow("restoring: sign-in page") << unknown << "/login" << "/splash";
-        QTest::addRow("restoring: inner page") << unknown << "/settings/categories" << "/splash";
+        QTest::addRow("restoring: splash stays") << unknown << "/splash"
+                                                 << "/splash";
+        QTest::addRow("restoring: start location") << unknown << "/"
+                                                   << "/splash";
+        QTest::addRow("restoring: sign-in page") << unknown << "/login"
+                                                 << "/splash";
+        QTest::addRow("restoring: inner page") << unknown << "/settings/categories"
+                                               << "/splash";
         for (const char *signIn : {"/login", "/register", "/mfa", "/forgot"}) {
             QTest::addRow("signed out: %s stays", signIn) << out << signIn << signIn;
             QTest::addRow("signed in: %s leaves", signIn) << in << signIn << "/";
         }
-        QTest::addRow("signed out: splash") << out << "/splash" << "/login";
-        QTest::addRow("signed out: dashboard") << out << "/" << "/login";
-        QTest::addRow("signed out: categories") << out << "/settings/categories" << "/login";
-        QTest::addRow("signed in: splash") << in << "/splash" << "/";
-        for (const char *inner : {"/", "/transactions", "/subscriptions", "/accounts", "/settings",
-                                  "/settings/categories"})
+        QTest::addRow("signed out: splash") << out << "/splash"
+                                            << "/login";
+        QTest::addRow("signed out: dashboard") << out << "/"
+                                               << "/login";
+        QTest::addRow("signed out: categories") << out << "/settings/categories"
+                                                << "/login";
+        QTest::addRow("signed in: splash") << in << "/splash"
+                                           << "/";
+        for (const char *inner :
+             {"/", "/transactions", "/subscriptions", "/accounts", "/settings", "/settings/categories"})
             QTest::addRow("signed in: %s stays", inner) << in << inner << inner;
     }
     void redirectFollowsTheSession()

@@ -28,7 +28,7 @@ std::unique_ptr<QWidget> window(int width)
     return host;
 }
 
-template <typename T>
+template<typename T>
 T resultOf(QCoro::Task<T> &task)
 {
     return QCoro::waitFor(task);
@@ -50,11 +50,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::addRow("empty") << "" << "Βάλε ποσό";
-        QTest::addRow("zero") << "0" << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
-        QTest::addRow("zero with cents") << "0,00" << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
-        QTest::addRow("prefilled negative") << "-12,50" << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
-        QTest::addRow("twelve and a half") << "12,5" << "";
+        QTest::addRow("empty") << ""
+                               << "Βάλε ποσό";
+        QTest::addRow("zero") << "0"
+                              << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
+        QTest::addRow("zero with cents") << "0,00"
+                                         << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
+        QTest::addRow("prefilled negative") << "-12,50"
+                                            << "Το ποσό πρέπει να είναι μεγαλύτερο από 0";
+        QTest::addRow("twelve and a half") << "12,5"
+                                           << "";
     }
     void amountMessages()
     {
@@ -70,10 +75,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("minus") << "12-" << "12";
-        QTest::addRow("letter") << "1a" << "1";
-        QTest::addRow("space") << "1 000" << "1000";
-        QTest::addRow("separators") << "1.234,56" << "1.234,56";
+        QTest::addRow("minus") << "12-"
+                               << "12";
+        QTest::addRow("letter") << "1a"
+                                << "1";
+        QTest::addRow("space") << "1 000"
+                               << "1000";
+        QTest::addRow("separators") << "1.234,56"
+                                    << "1.234,56";
     }
     void amountFilterDropsOtherCharacters()
     {
@@ -90,7 +99,7 @@ private slots:
         QCOMPARE(field.text(), QStringLiteral("—"));
         auto *end = field.findChild<IconButton *>();
         QVERIFY(end);
-        QCOMPARE(end->focusPolicy(), Qt::NoFocus);  // the calendar sign, not the clear cross
+        QCOMPARE(end->focusPolicy(), Qt::NoFocus); // the calendar sign, not the clear cross
     }
 
     void dateFieldClearable()
@@ -138,7 +147,8 @@ private slots:
     {
         QFETCH(bool, escape);
         auto host = window(400);
-        auto task = confirm(host.get(), QStringLiteral("Διαγραφή;"), QStringLiteral("Οριστικά."), QStringLiteral("Διαγραφή"), true);
+        auto task = confirm(host.get(), QStringLiteral("Διαγραφή;"), QStringLiteral("Οριστικά."),
+                            QStringLiteral("Διαγραφή"), true);
         auto *dialog = host->findChild<ConfirmDialog *>();
         QVERIFY(dialog);
         QVERIFY(dialog->confirmButton()->isVisible());
@@ -218,7 +228,8 @@ private slots:
         QCOMPARE(generic.retryButton()->text(), QStringLiteral("Δοκίμασε ξανά"));
         generic.retryButton()->click();
         QCOMPARE(retries, 1);
-        ErrorRetry api(std::make_exception_ptr(ApiException(QStringLiteral("NETWORK"), QStringLiteral("Χωρίς σύνδεση"))), {});
+        ErrorRetry api(
+            std::make_exception_ptr(ApiException(QStringLiteral("NETWORK"), QStringLiteral("Χωρίς σύνδεση"))), {});
         QCOMPARE(api.message(), QStringLiteral("Χωρίς σύνδεση"));
     }
 
@@ -227,14 +238,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
         const QList<std::pair<const char *, const char *>> rows = {
-            {"cart", "shopping_cart"}, {"coffee", "local_cafe"}, {"fuel", "local_gas_station"},
-            {"car", "directions_car"}, {"home", "home"}, {"bolt", "bolt"}, {"heart", "favorite_border"},
-            {"shirt", "checkroom"}, {"film", "movie"}, {"device", "devices"}, {"gift", "card_giftcard"},
-            {"plane", "flight"}, {"book", "menu_book"}, {"sparkle", "auto_awesome"}, {"play", "play_circle"},
-            {"cloud", "cloud"}, {"dumbbell", "fitness_center"}, {"wallet", "account_balance_wallet"},
-            {"undo", "undo"}, {"plus", "add_circle_outline"}, {"bank", "account_balance"}, {"cash", "payments"},
-            {"card", "credit_card"}, {"ewallet", "smartphone"}, {"tag", "label"}, {"other", "label"},
-            {"Cart", "label"}, {"", "label"},
+            {"cart", "shopping_cart"},
+            {"coffee", "local_cafe"},
+            {"fuel", "local_gas_station"},
+            {"car", "directions_car"},
+            {"home", "home"},
+            {"bolt", "bolt"},
+            {"heart", "favorite_border"},
+            {"shirt", "checkroom"},
+            {"film", "movie"},
+            {"device", "devices"},
+            {"gift", "card_giftcard"},
+            {"plane", "flight"},
+            {"book", "menu_book"},
+            {"sparkle", "auto_awesome"},
+            {"play", "play_circle"},
+            {"cloud", "cloud"},
+            {"dumbbell", "fitness_center"},
+            {"wallet", "account_balance_wallet"},
+            {"undo", "undo"},
+            {"plus", "add_circle_outline"},
+            {"bank", "account_balance"},
+            {"cash", "payments"},
+            {"card", "credit_card"},
+            {"ewallet", "smartphone"},
+            {"tag", "label"},
+            {"other", "label"},
+            {"Cart", "label"},
+            {"", "label"},
         };
         for (const auto &[name, icon] : rows)
             QTest::addRow("%s", *name ? name : "(empty)") << QString::fromLatin1(name) << QString::fromLatin1(icon);

@@ -20,9 +20,8 @@ private:
     static void choose(AppFixture &app, int index)
     {
         AppShell *shell = shellOf(app);
-        NavigationDestinations *navigation = shell->rail()->isVisible()
-            ? static_cast<NavigationDestinations *>(shell->rail())
-            : shell->bar();
+        NavigationDestinations *navigation
+            = shell->rail()->isVisible() ? static_cast<NavigationDestinations *>(shell->rail()) : shell->bar();
         navigation->item(index)->click();
     }
 
@@ -92,11 +91,16 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("title");
-        QTest::addRow("overview") << 0 << "/" << "Σύνοψη";
-        QTest::addRow("transactions") << 1 << "/transactions" << "Κινήσεις";
-        QTest::addRow("subscriptions") << 2 << "/subscriptions" << "Συνδρομές";
-        QTest::addRow("accounts") << 3 << "/accounts" << "Λογαριασμοί";
-        QTest::addRow("settings") << 4 << "/settings" << "Ρυθμίσεις";
+        QTest::addRow("overview") << 0 << "/"
+                                  << "Σύνοψη";
+        QTest::addRow("transactions") << 1 << "/transactions"
+                                      << "Κινήσεις";
+        QTest::addRow("subscriptions") << 2 << "/subscriptions"
+                                       << "Συνδρομές";
+        QTest::addRow("accounts") << 3 << "/accounts"
+                                  << "Λογαριασμοί";
+        QTest::addRow("settings") << 4 << "/settings"
+                                  << "Ρυθμίσεις";
     }
     void destinationsShowTheirTitles()
     {

@@ -57,9 +57,8 @@ QWidget *shellAt(const QString &location)
 {
     auto *router = new Router;
     router->setRoutes(routeTable(), routes::kDashboard);
-    auto *view = new RouterView(*router, [](const QString &at, const QVariant &data) {
-        return buildPage(fixtureContainer(), at, data);
-    });
+    auto *view = new RouterView(
+        *router, [](const QString &at, const QVariant &data) { return buildPage(fixtureContainer(), at, data); });
     router->setParent(view);
     router->go(location);
     return view;
@@ -75,8 +74,8 @@ std::vector<Scene> authScenes()
         {QStringLiteral("auth-login-unverified"), unverifiedLogin, 860},
         {QStringLiteral("auth-mfa"), [&c] { return static_cast<QWidget *>(new MfaScreen(c.auth(), c.router(), {})); },
          640},
-        {QStringLiteral("auth-register"), [&c] { return static_cast<QWidget *>(new RegisterScreen(c.auth(), c.router())); },
-         720},
+        {QStringLiteral("auth-register"),
+         [&c] { return static_cast<QWidget *>(new RegisterScreen(c.auth(), c.router())); }, 720},
         {QStringLiteral("auth-forgot"), [&c] { return static_cast<QWidget *>(new ForgotScreen(c.auth(), c.router())); },
          560},
         {QStringLiteral("auth-server-dialog"), serverDialog, 760},

@@ -23,7 +23,8 @@ QWidget *figures()
     auto *grid = new QGridLayout(tiles);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
-    auto *balance = new StatTile(QStringLiteral("Υπόλοιπο τώρα"), money(1234567), QStringLiteral("account_balance_wallet"));
+    auto *balance
+        = new StatTile(QStringLiteral("Υπόλοιπο τώρα"), money(1234567), QStringLiteral("account_balance_wallet"));
     balance->setValueColor(QColor::fromRgba(colors::kIncomeGreen));
     balance->setSubLine(QStringLiteral("4 λογαριασμοί"));
     auto *expenses = new StatTile(QStringLiteral("Έξοδα του έτους μέχρι σήμερα και πέρα"), money(98765432),
@@ -61,9 +62,10 @@ QWidget *states()
     add->setIconName(QStringLiteral("add"));
     layout->addWidget(new EmptyState(QStringLiteral("account_balance"), QStringLiteral("Κανένας λογαριασμός"),
                                      QStringLiteral("Πρόσθεσε τον πρώτο σου λογαριασμό για να ξεκινήσεις."), add));
-    layout->addWidget(new ErrorRetry(std::make_exception_ptr(ApiException(QStringLiteral("NETWORK"),
-                                                                         QStringLiteral("Δεν υπάρχει σύνδεση με τον διακομιστή."))),
-                                     [] {}));
+    layout->addWidget(
+        new ErrorRetry(std::make_exception_ptr(ApiException(QStringLiteral("NETWORK"),
+                                                            QStringLiteral("Δεν υπάρχει σύνδεση με τον διακομιστή."))),
+                       [] {}));
     return p;
 }
 
@@ -82,8 +84,8 @@ QWidget *entry()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    for (QWidget *field : {static_cast<QWidget *>(empty), static_cast<QWidget *>(valid), static_cast<QWidget *>(invalid),
-                           static_cast<QWidget *>(missing)})
+    for (QWidget *field : {static_cast<QWidget *>(empty), static_cast<QWidget *>(valid),
+                           static_cast<QWidget *>(invalid), static_cast<QWidget *>(missing)})
         layout->addWidget(field);
     addSection(p, QStringLiteral("AmountField"), column);
 
@@ -103,12 +105,12 @@ QWidget *lookups()
     QWidget *p = page(QStringLiteral("Εικονίδια και χρώματα κατηγοριών"));
     auto *icons = new QWidget;
     auto *flow = new FlowLayout(icons, 12);
-    const QStringList names = {"cart", "coffee", "fuel", "car", "home", "bolt", "heart", "shirt", "film",
-                               "device", "gift", "plane", "book", "sparkle", "play", "cloud", "dumbbell",
-                               "wallet", "undo", "plus", "bank", "cash", "card", "ewallet", "tag"};
-    const QStringList palette = {"#2f855a", "#c05621", "#2b6cb0", "#4a5568", "#805ad5", "#d69e2e",
-                                 "#e53e3e", "#b83280", "#dd6b20", "#3182ce", "#d53f8c", "#319795",
-                                 "#6b46c1", "#ed64a6", "#4299e1", "#38a169", "#718096"};
+    const QStringList names = {"cart",   "coffee", "fuel",  "car",  "home",    "bolt",    "heart", "shirt",    "film",
+                               "device", "gift",   "plane", "book", "sparkle", "play",    "cloud", "dumbbell", "wallet",
+                               "undo",   "plus",   "bank",  "cash", "card",    "ewallet", "tag"};
+    const QStringList palette
+        = {"#2f855a", "#c05621", "#2b6cb0", "#4a5568", "#805ad5", "#d69e2e", "#e53e3e", "#b83280", "#dd6b20",
+           "#3182ce", "#d53f8c", "#319795", "#6b46c1", "#ed64a6", "#4299e1", "#38a169", "#718096"};
     for (int i = 0; i < names.size(); ++i) {
         const QString icon = iconFor(names[i]);
         const QColor color = colorOf(palette[i % palette.size()]);
@@ -127,8 +129,9 @@ QWidget *notices()
     QWidget *p = page(QStringLiteral("Μηνύματα"));
     static_cast<QVBoxLayout *>(p->layout())->addStretch();
     QTimer::singleShot(0, p, [p] {
-        showError(p, std::make_exception_ptr(ApiException(QStringLiteral("INVALID_CREDENTIALS"),
-                                                          QStringLiteral("Λάθος email ή κωδικός."))));
+        showError(p,
+                  std::make_exception_ptr(
+                      ApiException(QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Λάθος email ή κωδικός."))));
     });
     return p;
 }

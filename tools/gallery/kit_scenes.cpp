@@ -10,20 +10,20 @@
 #include "platform/widgets/dropdown_field.h"
 #include "platform/widgets/flow_layout.h"
 #include "platform/widgets/form_sheet.h"
+#include "platform/widgets/icon_button.h"
 #include "platform/widgets/message_bar.h"
 #include "platform/widgets/navigation.h"
-#include "platform/widgets/segmented_button.h"
-#include "platform/widgets/switch.h"
-#include "platform/widgets/icon_button.h"
 #include "platform/widgets/progress_ring.h"
 #include "platform/widgets/qr_code_view.h"
+#include "platform/widgets/segmented_button.h"
+#include "platform/widgets/switch.h"
 #include "platform/widgets/text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace mirvo::gallery {
@@ -69,8 +69,7 @@ QWidget *buttons()
     auto *textIcon = new Button(QStringLiteral("Δοκίμασε ξανά"), Button::Variant::text);
     textIcon->setIconName(QStringLiteral("refresh"));
     addSection(p, QStringLiteral("Κειμένου και τόνου"),
-               row({new Button(QStringLiteral("Άκυρο"), Button::Variant::text), textIcon,
-                    [] {
+               row({new Button(QStringLiteral("Άκυρο"), Button::Variant::text), textIcon, [] {
                         auto *tonal = new Button(QStringLiteral("Εξαγωγή"), Button::Variant::tonal);
                         tonal->setFullWidth(false);
                         return tonal;
@@ -146,13 +145,15 @@ QWidget *selection()
     auto *disabled = new ChoiceChip(QStringLiteral("Αρχειοθετημένοι"));
     disabled->setEnabled(false);
     addSection(p, QStringLiteral("Κουκκίδες επιλογής"),
-               flow({all, bank, new ChoiceChip(QStringLiteral("Κάρτα")), new ChoiceChip(QStringLiteral("Μετρητά")), disabled}));
+               flow({all, bank, new ChoiceChip(QStringLiteral("Κάρτα")), new ChoiceChip(QStringLiteral("Μετρητά")),
+                     disabled}));
 
     QList<QWidget *> iconChips;
-    const QStringList names = {QStringLiteral("sell"), QStringLiteral("shopping_cart"), QStringLiteral("local_cafe"),
-                               QStringLiteral("local_gas_station"), QStringLiteral("directions_car"), QStringLiteral("home"),
-                               QStringLiteral("bolt"), QStringLiteral("favorite_border"), QStringLiteral("checkroom"),
-                               QStringLiteral("movie")};
+    const QStringList names = {QStringLiteral("sell"),           QStringLiteral("shopping_cart"),
+                               QStringLiteral("local_cafe"),     QStringLiteral("local_gas_station"),
+                               QStringLiteral("directions_car"), QStringLiteral("home"),
+                               QStringLiteral("bolt"),           QStringLiteral("favorite_border"),
+                               QStringLiteral("checkroom"),      QStringLiteral("movie")};
     auto *icons = new QWidget;
     auto *iconLayout = new FlowLayout(icons);
     for (const QString &name : names) {
@@ -241,9 +242,7 @@ QWidget *cardsAndMessages()
     qr->setText(QStringLiteral("otpauth://totp/Mirvo:ana@example.org?secret=JBSWY3DPEHPK3PXP&issuer=Mirvo"));
     addSection(p, QStringLiteral("Κωδικός QR"), qr);
     static_cast<QVBoxLayout *>(p->layout())->addSpacing(120);
-    QTimer::singleShot(0, p, [p] {
-        MessageBar::show(p, QStringLiteral("Η συναλλαγή αποθηκεύτηκε."));
-    });
+    QTimer::singleShot(0, p, [p] { MessageBar::show(p, QStringLiteral("Η συναλλαγή αποθηκεύτηκε.")); });
     return p;
 }
 
@@ -258,7 +257,7 @@ QWidget *host(const QString &title)
     return p;
 }
 
-template <typename Open>
+template<typename Open>
 QWidget *withOverlay(const QString &title, Open open)
 {
     QWidget *window = host(title);
@@ -300,9 +299,9 @@ QWidget *formSheet()
 QWidget *confirmDialog()
 {
     return withOverlay(QStringLiteral("Επιβεβαίωση"), [](QWidget *window) {
-        auto *dialog = new ConfirmDialog(window, QStringLiteral("Διαγραφή συναλλαγής;"),
-                                         QStringLiteral("Η συναλλαγή θα διαγραφεί οριστικά."),
-                                         QStringLiteral("Διαγραφή"), true);
+        auto *dialog
+            = new ConfirmDialog(window, QStringLiteral("Διαγραφή συναλλαγής;"),
+                                QStringLiteral("Η συναλλαγή θα διαγραφεί οριστικά."), QStringLiteral("Διαγραφή"), true);
         dialog->open();
     });
 }

@@ -23,8 +23,8 @@ bool render(const gallery::Scene &scene, int width, bool dark, const QDir &folde
     widget->show();
     for (int pass = 0; pass < 3; ++pass)
         QApplication::processEvents();
-    const QString file = folder.filePath(
-        QStringLiteral("%1-%2-%3.png").arg(scene.name).arg(width).arg(dark ? "dark" : "light"));
+    const QString file
+        = folder.filePath(QStringLiteral("%1-%2-%3.png").arg(scene.name).arg(width).arg(dark ? "dark" : "light"));
     const bool saved = widget->grab().save(file);
     delete widget;
     return saved;

@@ -77,11 +77,20 @@ void AuthScaffold::showEvent(QShowEvent *event)
         m_firstField->setFocus(Qt::OtherFocusReason);
 }
 
-QString AuthScaffold::title() const { return m_title->text(); }
+QString AuthScaffold::title() const
+{
+    return m_title->text();
+}
 
-QString AuthScaffold::subtitle() const { return m_subtitle->text(); }
+QString AuthScaffold::subtitle() const
+{
+    return m_subtitle->text();
+}
 
-void AuthScaffold::setTitle(const QString &title) { m_title->setText(title); }
+void AuthScaffold::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
 
 void AuthScaffold::setSubtitle(const QString &subtitle)
 {

@@ -35,8 +35,7 @@ LoginScreen::LoginScreen(AuthController &auth, Router &router, ServerUrl &server
 
     m_unverifiedCard->setColorRole(ColorRole::tertiaryContainer);
     auto *cardLayout = new QVBoxLayout(m_unverifiedCard);
-    auto *notice = new QLabel(
-        tr("Δεν έχεις επιβεβαιώσει ακόμα το email σου. Άνοιξε τον σύνδεσμο που σου στείλαμε."));
+    auto *notice = new QLabel(tr("Δεν έχεις επιβεβαιώσει ακόμα το email σου. Άνοιξε τον σύνδεσμο που σου στείλαμε."));
     notice->setWordWrap(true);
     notice->setForegroundRole(QPalette::WindowText);
     cardLayout->addWidget(notice);

@@ -80,8 +80,8 @@ bool RegisterScreen::validate()
     const bool emailOk = check(m_email, m_email->text().contains(QLatin1Char('@')), tr("Βάλε έγκυρο email"));
     const QString ruleError = passwordRuleError(m_password->text());
     const bool passwordOk = check(m_password, ruleError.isEmpty(), ruleError);
-    const bool confirmationOk =
-        check(m_confirmation, m_confirmation->text() == m_password->text(), tr("Δεν ταιριάζουν"));
+    const bool confirmationOk
+        = check(m_confirmation, m_confirmation->text() == m_password->text(), tr("Δεν ταιριάζουν"));
     return emailOk && passwordOk && confirmationOk;
 }
 

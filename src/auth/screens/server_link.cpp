@@ -123,5 +123,4 @@ ServerDialog::ServerDialog(QWidget *context, const QString &address, const QStri
     connect(m_save, &Button::clicked, this, [this] { finish(m_field->text()); });
 }
 
-
 } // namespace mirvo

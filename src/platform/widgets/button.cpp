@@ -1,9 +1,9 @@
 #include "button.h"
 
 #include "paint_helpers.h"
-#include "progress_ring.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
+#include "progress_ring.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -81,15 +81,17 @@ QSize Button::sizeHint() const
 {
     const bool hasLeading = m_busy || !m_iconName.isEmpty();
     const int padding = m_variant == Variant::text ? kTextPadding : kHorizontalPadding;
-    const int width = fontMetrics().horizontalAdvance(text()) + 2 * padding
-        + (hasLeading ? kIconSize + kIconGap : 0);
+    const int width = fontMetrics().horizontalAdvance(text()) + 2 * padding + (hasLeading ? kIconSize + kIconGap : 0);
     const int height = m_variant == Variant::text ? metrics::kTextButtonHeight : metrics::kButtonHeight;
     return {width, height};
 }
 
 // Narrow windows may squeeze a button below its text's width; the text then ends in an
 // ellipsis instead of pushing the layout wider than the window.
-QSize Button::minimumSizeHint() const { return {qMin(sizeHint().width(), 88), sizeHint().height()}; }
+QSize Button::minimumSizeHint() const
+{
+    return {qMin(sizeHint().width(), 88), sizeHint().height()};
+}
 
 void Button::paintEvent(QPaintEvent *)
 {

@@ -23,7 +23,10 @@ namespace {
 constexpr int kWeeks = 6;
 const QLocale kGreek(QLocale::Greek, QLocale::Greece);
 
-QDate firstOfMonth(QDate date) { return QDate(date.year(), date.month(), 1); }
+QDate firstOfMonth(QDate date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
 } // namespace
 
 DatePicker::DatePicker(QDate selected, QWidget *parent)
@@ -129,7 +132,7 @@ void DatePicker::rebuildDays()
     m_previous->setEnabled(m_month > firstOfMonth(kFirstDate));
     m_next->setEnabled(m_month < firstOfMonth(kLastDate));
 
-    const int leadingBlanks = m_month.dayOfWeek() - 1;  // Monday first
+    const int leadingBlanks = m_month.dayOfWeek() - 1; // Monday first
     const QDate today = QDate::currentDate();
     for (int day = 1; day <= m_month.daysInMonth(); ++day) {
         const QDate date(m_month.year(), m_month.month(), day);

@@ -19,8 +19,8 @@ class DatePicker : public QWidget {
     Q_OBJECT
 
 public:
-    static const QDate kFirstDate;  // 1 January 2000
-    static const QDate kLastDate;   // 1 January 2100
+    static const QDate kFirstDate; // 1 January 2000
+    static const QDate kLastDate; // 1 January 2100
 
     explicit DatePicker(QDate selected, QWidget *parent = nullptr);
 
@@ -36,7 +36,7 @@ private:
     void showYears(bool shown);
 
     QDate m_selected;
-    QDate m_month;  // first day of the month shown
+    QDate m_month; // first day of the month shown
     Button *m_monthButton;
     IconButton *m_previous;
     IconButton *m_next;

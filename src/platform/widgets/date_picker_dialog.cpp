@@ -50,8 +50,7 @@ DatePickerDialog::DatePickerDialog(QWidget *context, QDate initial)
     layout->addLayout(actions);
     setDefaultButton(m_ok);
 
-    connect(m_picker, &DatePicker::dateSelected, this,
-            [this](QDate date) { m_headline->setText(headlineOf(date)); });
+    connect(m_picker, &DatePicker::dateSelected, this, [this](QDate date) { m_headline->setText(headlineOf(date)); });
     connect(cancel, &Button::clicked, this, &ModalOverlay::dismiss);
     connect(m_ok, &Button::clicked, this, [this] { finish(m_picker->selectedDate()); });
 }

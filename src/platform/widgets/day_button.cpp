@@ -20,7 +20,10 @@ DayButton::DayButton(const QString &text, const QString &accessibleName, bool is
     setAttribute(Qt::WA_Hover);
 }
 
-QSize DayButton::sizeHint() const { return {qMax(40, fontMetrics().horizontalAdvance(text()) + 24), 40}; }
+QSize DayButton::sizeHint() const
+{
+    return {qMax(40, fontMetrics().horizontalAdvance(text()) + 24), 40};
+}
 
 void DayButton::paintEvent(QPaintEvent *)
 {

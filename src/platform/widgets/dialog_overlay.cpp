@@ -41,8 +41,8 @@ void DialogOverlay::addActions(Button *cancel, Button *accept)
 QSize DialogOverlay::panelSize(const QSize &available) const
 {
     const int width = qMin(kMaxWidth, available.width() - 2 * kWindowMargin);
-    const int height = m_body->hasHeightForWidth() ? m_body->totalHeightForWidth(width)
-                                                   : m_body->totalSizeHint().height();
+    const int height
+        = m_body->hasHeightForWidth() ? m_body->totalHeightForWidth(width) : m_body->totalSizeHint().height();
     return {width, qMin(height, available.height() - 2 * kWindowMargin)};
 }
 

@@ -63,7 +63,10 @@ void DropdownField::setCurrentValue(const QVariant &value)
     setCurrentIndex(found);
 }
 
-QVariant DropdownField::currentValue() const { return m_current >= 0 ? m_items[m_current].value : QVariant(); }
+QVariant DropdownField::currentValue() const
+{
+    return m_current >= 0 ? m_items[m_current].value : QVariant();
+}
 
 void DropdownField::openList()
 {

@@ -19,8 +19,8 @@ public:
     struct Item {
         QString text;
         QVariant value;
-        QString iconName;  // optional
-        QColor iconColor;  // optional; the muted text colour when invalid
+        QString iconName; // optional
+        QColor iconColor; // optional; the muted text colour when invalid
     };
 
     explicit DropdownField(const QString &label, QWidget *parent = nullptr);

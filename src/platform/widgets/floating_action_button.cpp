@@ -30,7 +30,10 @@ FloatingActionButton::FloatingActionButton(const QString &iconName, const QStrin
     raise();
 }
 
-QSize FloatingActionButton::sizeHint() const { return {kSize + 4, kSize + 6}; }
+QSize FloatingActionButton::sizeHint() const
+{
+    return {kSize + 4, kSize + 6};
+}
 
 bool FloatingActionButton::eventFilter(QObject *watched, QEvent *event)
 {

@@ -92,7 +92,10 @@ bool FormSheet::eventFilter(QObject *watched, QEvent *event)
     return ModalOverlay::eventFilter(watched, event);
 }
 
-QString FormSheet::title() const { return m_title->text(); }
+QString FormSheet::title() const
+{
+    return m_title->text();
+}
 
 int FormSheet::contentHeight(int width) const
 {
@@ -109,7 +112,8 @@ QSize FormSheet::panelSize(const QSize &available) const
     }
     const int width = available.width();
     const int inner = width - 2 * kSheetMargin;
-    const int wanted = kHandleArea + m_title->heightForWidth(inner) + kTitleGap + contentHeight(inner) + kSheetMargin + 2;
+    const int wanted
+        = kHandleArea + m_title->heightForWidth(inner) + kTitleGap + contentHeight(inner) + kSheetMargin + 2;
     // A strip of the window stays visible above the sheet, so it reads as a sheet.
     return {width, qMin(wanted, available.height() - 48)};
 }

@@ -49,7 +49,10 @@ void IconButton::setToolTipText(const QString &toolTip)
     setAccessibleName(toolTip);
 }
 
-QSize IconButton::sizeHint() const { return {40, 40}; }
+QSize IconButton::sizeHint() const
+{
+    return {40, 40};
+}
 
 void IconButton::paintEvent(QPaintEvent *)
 {
@@ -65,8 +68,8 @@ void IconButton::paintEvent(QPaintEvent *)
         painter.drawEllipse(circle);
     }
     const QString name = isChecked() && !m_checkedIconName.isEmpty() ? m_checkedIconName : m_iconName;
-    const QRectF iconRect(circle.center().x() - m_iconSize / 2.0, circle.center().y() - m_iconSize / 2.0,
-                          m_iconSize, m_iconSize);
+    const QRectF iconRect(circle.center().x() - m_iconSize / 2.0, circle.center().y() - m_iconSize / 2.0, m_iconSize,
+                          m_iconSize);
     icons::paint(painter, iconRect, name, content);
     if (paint::showsFocusRing(this))
         paint::focusRing(painter, circle.adjusted(2, 2, -2, -2), side / 2 - 2);

@@ -51,7 +51,10 @@ MessageBar::MessageBar(QWidget *window, const QString &text, Kind kind)
     place();
 }
 
-QString MessageBar::text() const { return m_label->text(); }
+QString MessageBar::text() const
+{
+    return m_label->text();
+}
 
 void MessageBar::place()
 {

@@ -42,7 +42,10 @@ public:
 
 } // namespace
 
-void ModalOverlay::setAnimationsEnabled(bool enabled) { g_animationsEnabled = enabled; }
+void ModalOverlay::setAnimationsEnabled(bool enabled)
+{
+    g_animationsEnabled = enabled;
+}
 
 ModalOverlay::ModalOverlay(QWidget *context, Placement placement)
     : QWidget(context->window())
@@ -78,8 +81,9 @@ void ModalOverlay::open()
     show();
     raise();
     QWidget *first = m_panel->nextInFocusChain();
-    while (first && first != m_panel && !(m_panel->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus
-                                          && first->isEnabled() && first->isVisibleTo(m_panel)))
+    while (first && first != m_panel
+           && !(m_panel->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus && first->isEnabled()
+                && first->isVisibleTo(m_panel)))
         first = first->nextInFocusChain();
     if (first && first != m_panel)
         first->setFocus(Qt::PopupFocusReason);
@@ -119,7 +123,10 @@ ModalOverlay *ModalOverlay::containing(const QWidget *widget)
     return nullptr;
 }
 
-void ModalOverlay::setDefaultButton(Button *button) { m_defaultButton = button; }
+void ModalOverlay::setDefaultButton(Button *button)
+{
+    m_defaultButton = button;
+}
 
 Button *ModalOverlay::defaultButton() const
 {

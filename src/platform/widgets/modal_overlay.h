@@ -60,7 +60,7 @@ private:
     QWidget *m_panel;
     Placement m_placement;
     Button *m_defaultButton = nullptr;
-    QPointer<QWidget> m_previousFocus;  // gets the focus back when the overlay closes
+    QPointer<QWidget> m_previousFocus; // gets the focus back when the overlay closes
     bool m_finished = false;
 };
 

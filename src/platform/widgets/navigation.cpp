@@ -33,7 +33,10 @@ int NavigationDestinations::addDestination(const QString &iconName, const QStrin
     return index;
 }
 
-int NavigationDestinations::currentIndex() const { return m_group->checkedId(); }
+int NavigationDestinations::currentIndex() const
+{
+    return m_group->checkedId();
+}
 
 void NavigationDestinations::setCurrentIndex(int index)
 {
@@ -46,7 +49,10 @@ NavigationItem *NavigationDestinations::item(int index) const
     return static_cast<NavigationItem *>(m_group->button(index));
 }
 
-int NavigationDestinations::count() const { return int(m_group->buttons().size()); }
+int NavigationDestinations::count() const
+{
+    return int(m_group->buttons().size());
+}
 
 NavigationRail::NavigationRail(QWidget *parent)
     : NavigationDestinations(parent)
@@ -88,8 +94,7 @@ void NavigationRail::setHeading(const QString &heading)
 
 QSize NavigationRail::sizeHint() const
 {
-    return {m_extended ? metrics::kExtendedRailWidth : metrics::kCompactRailWidth,
-            QWidget::sizeHint().height()};
+    return {m_extended ? metrics::kExtendedRailWidth : metrics::kCompactRailWidth, QWidget::sizeHint().height()};
 }
 
 void NavigationRail::placeItem(NavigationItem *item)
@@ -113,7 +118,10 @@ NavigationBar::NavigationBar(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize NavigationBar::sizeHint() const { return {360, metrics::kNavigationBarHeight}; }
+QSize NavigationBar::sizeHint() const
+{
+    return {360, metrics::kNavigationBarHeight};
+}
 
 void NavigationBar::placeItem(NavigationItem *item)
 {

@@ -63,7 +63,8 @@ void NavigationItem::paintEvent(QPaintEvent *)
     } else {
         const double top = (height() - 64) / 2.0 + 4;
         pill = QRectF((width() - kPillWidth) / 2.0, top, kPillWidth, kPillHeight);
-        iconRect = QRectF(pill.center().x() - kIconSize / 2.0, pill.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        iconRect
+            = QRectF(pill.center().x() - kIconSize / 2.0, pill.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
         labelRect = QRectF(0, pill.bottom() + 4, width(), 20);
     }
     const double radius = pill.height() / 2;
@@ -83,8 +84,10 @@ void NavigationItem::paintEvent(QPaintEvent *)
         labelFont.setWeight(QFont::Bold);
     painter.setFont(labelFont);
     painter.setPen(labelColor);
-    const Qt::Alignment align = m_layout == Layout::inline_ ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignTop | Qt::AlignHCenter;
-    painter.drawText(labelRect, align, QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, int(labelRect.width())));
+    const Qt::Alignment align
+        = m_layout == Layout::inline_ ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignTop | Qt::AlignHCenter;
+    painter.drawText(labelRect, align,
+                     QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, int(labelRect.width())));
     if (paint::showsFocusRing(this))
         paint::focusRing(painter, pill, radius);
 }

@@ -51,8 +51,7 @@ void spinner(QPainter &painter, const QRectF &rect, double phase, const QColor &
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     const double inset = strokeWidth / 2;
-    painter.drawArc(rect.adjusted(inset, inset, -inset, -inset), qRound(startDegrees * 16),
-                    qRound(-spanDegrees * 16));
+    painter.drawArc(rect.adjusted(inset, inset, -inset, -inset), qRound(startDegrees * 16), qRound(-spanDegrees * 16));
     painter.restore();
 }
 

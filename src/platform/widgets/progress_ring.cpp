@@ -39,14 +39,16 @@ void ProgressRing::setColorRole(ColorRole role)
     update();
 }
 
-QSize ProgressRing::sizeHint() const { return {m_diameter, m_diameter}; }
+QSize ProgressRing::sizeHint() const
+{
+    return {m_diameter, m_diameter};
+}
 
 void ProgressRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const double phase = m_animation->state() == QAbstractAnimation::Running
-        ? m_animation->currentValue().toDouble()
-        : kRestingPhase;
+    const double phase
+        = m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : kRestingPhase;
     const double side = qMin(width(), height());
     const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
     paint::spinner(painter, square, phase, Theme::scheme().color(m_role), qMax(2.0, side / 10));

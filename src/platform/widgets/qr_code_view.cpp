@@ -10,7 +10,7 @@
 namespace mirvo {
 
 namespace {
-constexpr int kQuietZone = 4;  // modules of white around the code, as the standard asks
+constexpr int kQuietZone = 4; // modules of white around the code, as the standard asks
 constexpr int kSide = 200;
 } // namespace
 
@@ -40,7 +40,10 @@ bool QrCodeView::isDark(int x, int y) const
     return x >= 0 && y >= 0 && x < m_size && y < m_size && m_modules[size_t(y) * size_t(m_size) + size_t(x)];
 }
 
-QSize QrCodeView::sizeHint() const { return {kSide, kSide}; }
+QSize QrCodeView::sizeHint() const
+{
+    return {kSide, kSide};
+}
 
 void QrCodeView::paintEvent(QPaintEvent *)
 {

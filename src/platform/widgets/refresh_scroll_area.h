@@ -17,7 +17,7 @@ class RefreshScrollArea : public QScrollArea {
     Q_OBJECT
 
 public:
-    static constexpr int kThreshold = 72;  // units of pull that start a refresh
+    static constexpr int kThreshold = 72; // units of pull that start a refresh
 
     explicit RefreshScrollArea(QWidget *parent = nullptr);
 
@@ -37,7 +37,7 @@ private:
 
     double m_pull = 0;
     PullIndicator *m_indicator;
-    QTimer *m_release;  // a pull that stops short springs back
+    QTimer *m_release; // a pull that stops short springs back
     QTimer *m_done;
 };
 

@@ -52,7 +52,10 @@ QSize Segment::sizeHint() const
     return {fontMetrics().horizontalAdvance(text()) + kIconSize + 8 + 24, kHeight};
 }
 
-QSize Segment::minimumSizeHint() const { return {48, kHeight}; }
+QSize Segment::minimumSizeHint() const
+{
+    return {48, kHeight};
+}
 
 void Segment::paintEvent(QPaintEvent *)
 {
@@ -66,7 +69,8 @@ void Segment::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Only the outer ends are rounded; neighbours share one border line.
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, m_position == Position::last || m_position == Position::only ? -0.5 : 0, -0.5);
+    const QRectF box = QRectF(rect()).adjusted(
+        0.5, 0.5, m_position == Position::last || m_position == Position::only ? -0.5 : 0, -0.5);
     const double radius = box.height() / 2;
     const bool roundLeft = m_position == Position::first || m_position == Position::only;
     const bool roundRight = m_position == Position::last || m_position == Position::only;
@@ -131,7 +135,10 @@ int SegmentedButton::addSegment(const QString &text, const QString &iconName)
     return index;
 }
 
-int SegmentedButton::currentIndex() const { return m_group->checkedId(); }
+int SegmentedButton::currentIndex() const
+{
+    return m_group->checkedId();
+}
 
 void SegmentedButton::setCurrentIndex(int index)
 {
@@ -139,9 +146,15 @@ void SegmentedButton::setCurrentIndex(int index)
         target->setChecked(true);
 }
 
-Segment *SegmentedButton::segment(int index) const { return static_cast<Segment *>(m_group->button(index)); }
+Segment *SegmentedButton::segment(int index) const
+{
+    return static_cast<Segment *>(m_group->button(index));
+}
 
-int SegmentedButton::count() const { return int(m_group->buttons().size()); }
+int SegmentedButton::count() const
+{
+    return int(m_group->buttons().size());
+}
 
 void SegmentedButton::updatePositions()
 {

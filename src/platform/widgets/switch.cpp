@@ -51,7 +51,10 @@ QSize Switch::sizeHint() const
     return {fontMetrics().horizontalAdvance(text()) + 16 + kTrackWidth + 2, kRowHeight};
 }
 
-bool Switch::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+bool Switch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
 
 void Switch::paintEvent(QPaintEvent *)
 {
@@ -70,8 +73,9 @@ void Switch::paintEvent(QPaintEvent *)
 
     const double t = m_position;
     const auto mix = [t](const QColor &off, const QColor &on) {
-        return QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
-                                off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
+        return QColor::fromRgbF(
+            off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
+            off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
     };
     QColor trackColor = mix(s.surfaceContainerHighest(), s.primary());
     QColor borderColor = mix(s.outline(), s.primary());

@@ -22,7 +22,7 @@ protected:
     bool hitButton(const QPoint &pos) const override;
 
 private:
-    double m_position = 0;  // 0 off, 1 on; moves while the thumb slides
+    double m_position = 0; // 0 off, 1 on; moves while the thumb slides
     QVariantAnimation *m_slide;
 };
 

@@ -14,7 +14,7 @@
 namespace mirvo {
 
 namespace {
-constexpr int kTopInset = 8;  // room for the floating label above the outline
+constexpr int kTopInset = 8; // room for the floating label above the outline
 constexpr int kSupportingGap = 4;
 constexpr int kSupportingHeight = 16;
 constexpr int kIconSize = 24;
@@ -63,9 +63,15 @@ TextField::TextField(const QString &label, QWidget *parent)
     updateFloat();
 }
 
-QString TextField::text() const { return m_edit->text(); }
+QString TextField::text() const
+{
+    return m_edit->text();
+}
 
-void TextField::setText(const QString &text) { m_edit->setText(text); }
+void TextField::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
 
 void TextField::setLabel(const QString &label)
 {
@@ -174,7 +180,10 @@ void TextField::setReadOnly(bool readOnly)
     updateTrailing();
 }
 
-void TextField::setValidator(const QValidator *validator) { m_edit->setValidator(validator); }
+void TextField::setValidator(const QValidator *validator)
+{
+    m_edit->setValidator(validator);
+}
 
 void TextField::setInputFont(const QFont &font)
 {
@@ -209,7 +218,10 @@ QSize TextField::sizeHint() const
     return {240, height};
 }
 
-QSize TextField::minimumSizeHint() const { return {120, sizeHint().height()}; }
+QSize TextField::minimumSizeHint() const
+{
+    return {120, sizeHint().height()};
+}
 
 bool TextField::labelShouldFloat() const
 {
@@ -325,7 +337,8 @@ void TextField::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(outlineColor, outlineWidth));
     const double inset = outlineWidth / 2 - 0.5;
-    painter.drawRoundedRect(outline.adjusted(inset, inset, -inset, -inset), metrics::kFieldRadius, metrics::kFieldRadius);
+    painter.drawRoundedRect(outline.adjusted(inset, inset, -inset, -inset), metrics::kFieldRadius,
+                            metrics::kFieldRadius);
     painter.restore();
 
     if (!m_leadingIcon.isEmpty()) {
@@ -336,8 +349,9 @@ void TextField::paintEvent(QPaintEvent *)
         painter.setFont(m_edit->font());
         painter.setPen(paint::withAlpha(s.onSurfaceVariant(), m_float));
         const QRect editRect = m_edit->geometry();
-        painter.drawText(QRectF(textLeft, editRect.top(), editRect.left() + kEditorInnerMargin - textLeft, editRect.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, m_prefix);
+        painter.drawText(
+            QRectF(textLeft, editRect.top(), editRect.left() + kEditorInnerMargin - textLeft, editRect.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, m_prefix);
     }
     if (!m_label.isEmpty()) {
         painter.setFont(labelFont);
@@ -347,13 +361,15 @@ void TextField::paintEvent(QPaintEvent *)
 
     if (hasSupportingLine()) {
         painter.setFont(Theme::font(TextStyle::bodySmall));
-        const QRectF line(kEdgePadding, kTopInset + box + kSupportingGap, width() - 2 * kEdgePadding, kSupportingHeight);
+        const QRectF line(kEdgePadding, kTopInset + box + kSupportingGap, width() - 2 * kEdgePadding,
+                          kSupportingHeight);
         const QString counter = counterText();
         const double counterWidth = counter.isEmpty() ? 0 : painter.fontMetrics().horizontalAdvance(counter) + 16;
         const QString supporting = hasError ? m_error : m_helper;
         painter.setPen(hasError ? s.error() : s.onSurfaceVariant());
-        painter.drawText(line.adjusted(0, 0, -counterWidth, 0), Qt::AlignLeft | Qt::AlignTop,
-                         painter.fontMetrics().elidedText(supporting, Qt::ElideRight, qRound(line.width() - counterWidth)));
+        painter.drawText(
+            line.adjusted(0, 0, -counterWidth, 0), Qt::AlignLeft | Qt::AlignTop,
+            painter.fontMetrics().elidedText(supporting, Qt::ElideRight, qRound(line.width() - counterWidth)));
         if (!counter.isEmpty()) {
             painter.setPen(s.onSurfaceVariant());
             painter.drawText(line, Qt::AlignRight | Qt::AlignTop, counter);

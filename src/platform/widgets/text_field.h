@@ -82,7 +82,7 @@ private:
     IconButton *m_eye = nullptr;
     IconButton *m_clear = nullptr;
     bool m_activatable = false;
-    double m_float = 0;  // 0 resting inside, 1 floating on the outline
+    double m_float = 0; // 0 resting inside, 1 floating on the outline
     QVariantAnimation *m_floatAnimation;
 };
 
