@@ -1,7 +1,7 @@
 #include "app/container.h"
 #include "core/build_info.h"
-#include "platform/keychain_store.h"
-#include "platform/theme.h"
+#include "secure_store/keychain_store.h"
+#include "look/theme.h"
 #include "ui/mirvo_app.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "auth/auth.h"
+#include "auth/auth_controller.h"
 #include "core/api.h"
-#include "core/config.h"
-#include "core/storage.h"
+#include "core/server_url.h"
+#include "core/token_store.h"
 #include "core/updates.h"
 #include "data/queries.h"
 #include "data/repo.h"
 #include "platform/clock.h"
 #include "platform/query.h"
 #include "platform/router.h"
-#include "platform/secure_store.h"
+#include "secure_store/secure_store.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http.h"
-#include "core/storage.h"
+#include "token_store.h"
 #include "platform/clock.h"
 #include "platform/completion.h"
 #include "platform/errors.h"

@@ -16,10 +16,10 @@ namespace mirvo {
 // the shell's destinations. Inside a destination, a page with a parent is placed above the
 // parent's page in that destination's stack.
 struct Route {
-    Route(QString path, int destination = -1, QString parent = {})
-        : path(std::move(path))
-        , destination(destination)
-        , parent(std::move(parent))
+    Route(QString routePath, int destinationIndex = -1, QString parentPath = {})
+        : path(std::move(routePath))
+        , destination(destinationIndex)
+        , parent(std::move(parentPath))
     {
     }
 

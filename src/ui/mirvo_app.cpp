@@ -19,9 +19,10 @@ MirvoApp::MirvoApp(Container &container, QWidget *parent)
     // The table never chains redirects; a loop would be a fault of the table itself.
     connect(&router, &Router::redirectLimitExceeded, this,
             [](const QString &location) { qFatal("Redirect loop from %s", qPrintable(location)); });
-    m_view = new RouterView(router, [&container](const QString &location, const QVariant &data) {
-        return buildPage(container, location, data);
-    });
+    m_view
+        = new RouterView(router, shellDestinations(), [&container](const QString &location, const QVariant &moveData) {
+              return buildPage(container, location, moveData);
+          });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -1,7 +1,7 @@
 #include "placeholder_screen.h"
 
-#include "platform/theme.h"
-#include "platform/widgets/icon_button.h"
+#include "kit/icon_button.h"
+#include "look/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,9 +5,10 @@
 
 namespace mirvo {
 
-RouterView::RouterView(Router &router, PageBuilder build, QWidget *parent)
+RouterView::RouterView(Router &router, QList<ShellDestination> destinations, PageBuilder build, QWidget *parent)
     : QStackedWidget(parent)
     , m_router(router)
+    , m_shellDestinations(std::move(destinations))
     , m_build(std::move(build))
 {
     connect(&m_router, &Router::moved, this, &RouterView::follow);
@@ -70,7 +71,7 @@ void RouterView::showShell()
             m_destinations->addWidget(new QStackedWidget);
             m_stacks.append(QList<Page>());
         }
-        m_shell = new AppShell(m_router, m_destinations);
+        m_shell = new AppShell(m_router, m_shellDestinations, m_destinations);
         addWidget(m_shell);
     }
     for (int index = 0; index < m_stacks.size(); ++index)

@@ -22,7 +22,8 @@ class RouterView : public QStackedWidget {
 public:
     using PageBuilder = std::function<QWidget *(const QString &location, const QVariant &data)>;
 
-    RouterView(Router &router, PageBuilder build, QWidget *parent = nullptr);
+    // destinations name the shell's destinations in the order of the router's indices.
+    RouterView(Router &router, QList<ShellDestination> destinations, PageBuilder build, QWidget *parent = nullptr);
 
     // The page shown now, at the top level or on top of the current destination's stack.
     QWidget *currentPage() const;
@@ -41,6 +42,7 @@ private:
     static void discard(QWidget *widget);
 
     Router &m_router;
+    QList<ShellDestination> m_shellDestinations;
     PageBuilder m_build;
     QPointer<QWidget> m_page;
     int m_pageVisit = -1;

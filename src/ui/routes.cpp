@@ -1,32 +1,130 @@
 #include "routes.h"
 
 #include "app/container.h"
-#include "auth/screens/forgot_screen.h"
-#include "auth/screens/login_screen.h"
-#include "auth/screens/mfa_screen.h"
-#include "auth/screens/register_screen.h"
+#include "kit/button.h"
 #include "placeholder_screen.h"
-#include "platform/widgets/button.h"
 #include "splash_screen.h"
+#include "ui/signin/forgot_screen.h"
+#include "ui/signin/login_screen.h"
+#include "ui/signin/mfa_screen.h"
+#include "ui/signin/register_screen.h"
+
+#include <algorithm>
 
 namespace mirvo {
 
-QList<Route> routeTable()
+namespace {
+
+QWidget *placeholder(const QString &title)
+{
+    return new PlaceholderScreen(title);
+}
+
+QWidget *settingsPlaceholder(Container &container)
+{
+    auto *page = new PlaceholderScreen(QStringLiteral("Ρυθμίσεις"));
+    auto *categories = new Button(QStringLiteral("Κατηγορίες & προϋπολογισμοί"), Button::Variant::outlined);
+    Router &router = container.router();
+    QObject::connect(categories, &Button::clicked, page, [&router] { router.go(routes::kCategories); });
+    auto *signOut = new Button(QStringLiteral("Αποσύνδεση"));
+    signOut->setIconName(QStringLiteral("logout"));
+    AuthController &auth = container.auth();
+    // Signing out never fails; the redirect then shows the sign-in page.
+    QObject::connect(signOut, &Button::clicked, page, [&auth] { auth.logout(); });
+    page->addAction(categories);
+    page->addAction(signOut);
+    return page;
+}
+
+QWidget *categoriesPlaceholder(Container &container)
+{
+    auto *page = new PlaceholderScreen(QStringLiteral("Κατηγορίες & προϋπολογισμοί"));
+    Router &router = container.router();
+    page->setBackAction([&router] { router.back(); });
+    return page;
+}
+
+QList<RouteEntry> makeEntries()
 {
     using namespace routes;
+    using Data = const QVariant &;
     return {
-        Route(kSplash),
-        Route(kLogin),
-        Route(kRegister),
-        Route(kForgot),
-        Route(kMfa),
-        Route(kDashboard, 0),
-        Route(kTransactions, 1),
-        Route(kSubscriptions, 2),
-        Route(kAccounts, 3),
-        Route(kSettings, 4),
-        Route(kCategories, 4, kSettings),
+        {kSplash, {}, {}, {}, [](Container &, Data) { return new SplashScreen; }},
+        {kLogin, {}, {}, {}, [](Container &c, Data) { return new LoginScreen(c.auth(), c.router(), c.serverUrl()); }},
+        {kRegister, {}, {}, {}, [](Container &c, Data) { return new RegisterScreen(c.auth(), c.router()); }},
+        {kForgot, {}, {}, {}, [](Container &c, Data) { return new ForgotScreen(c.auth(), c.router()); }},
+        {kMfa, {}, {}, {}, [](Container &c, Data d) { return new MfaScreen(c.auth(), c.router(), d.toString()); }},
+        {kDashboard,
+         QStringLiteral("Σύνοψη"),
+         QStringLiteral("dashboard"),
+         {},
+         [](Container &, Data) { return placeholder(QStringLiteral("Σύνοψη")); }},
+        {kTransactions,
+         QStringLiteral("Κινήσεις"),
+         QStringLiteral("receipt_long"),
+         {},
+         [](Container &, Data) { return placeholder(QStringLiteral("Κινήσεις")); }},
+        {kSubscriptions,
+         QStringLiteral("Συνδρομές"),
+         QStringLiteral("autorenew"),
+         {},
+         [](Container &, Data) { return placeholder(QStringLiteral("Συνδρομές")); }},
+        {kAccounts,
+         QStringLiteral("Λογαριασμοί"),
+         QStringLiteral("account_balance_wallet"),
+         {},
+         [](Container &, Data) { return placeholder(QStringLiteral("Λογαριασμοί")); }},
+        {kSettings,
+         QStringLiteral("Ρυθμίσεις"),
+         QStringLiteral("settings"),
+         {},
+         [](Container &c, Data) { return settingsPlaceholder(c); }},
+        {kCategories, {}, {}, kSettings, [](Container &c, Data) { return categoriesPlaceholder(c); }},
     };
+}
+
+const RouteEntry *entryOf(const QString &path)
+{
+    const QList<RouteEntry> &entries = routeEntries();
+    const auto found
+        = std::find_if(entries.begin(), entries.end(), [&path](const RouteEntry &entry) { return entry.path == path; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const QList<RouteEntry> &routeEntries()
+{
+    static const QList<RouteEntry> entries = makeEntries();
+    return entries;
+}
+
+QList<Route> routeTable()
+{
+    QList<Route> table;
+    QStringList destinations;
+    for (const RouteEntry &entry : routeEntries()) {
+        if (entry.isDestination())
+            destinations.append(entry.path);
+        // Parents come before their children in the table, so a child's destination is known.
+        int destination = Router::kTopLevel;
+        if (entry.isDestination())
+            destination = int(destinations.size()) - 1;
+        else if (!entry.parent.isEmpty())
+            destination = int(destinations.indexOf(entry.parent));
+        table.append(Route(entry.path, destination, entry.parent));
+    }
+    return table;
+}
+
+QList<ShellDestination> shellDestinations()
+{
+    QList<ShellDestination> destinations;
+    for (const RouteEntry &entry : routeEntries()) {
+        if (entry.isDestination())
+            destinations.append({entry.label, entry.icon});
+    }
+    return destinations;
 }
 
 bool isSignInLocation(const QString &location)
@@ -64,53 +162,12 @@ void installRoutes(Container &container)
     QObject::connect(&container.authListenable(), &AuthListenable::notified, &router, &Router::refresh);
 }
 
-namespace {
-
-QWidget *settingsPlaceholder(Container &container)
-{
-    auto *page = new PlaceholderScreen(QStringLiteral("Ρυθμίσεις"));
-    auto *categories = new Button(QStringLiteral("Κατηγορίες & προϋπολογισμοί"), Button::Variant::outlined);
-    QObject::connect(categories, &Button::clicked, page, [&container] { container.router().go(routes::kCategories); });
-    auto *signOut = new Button(QStringLiteral("Αποσύνδεση"));
-    signOut->setIconName(QStringLiteral("logout"));
-    // Signing out never fails; the redirect then shows the sign-in page.
-    QObject::connect(signOut, &Button::clicked, page, [&container] { container.auth().logout(); });
-    page->addAction(categories);
-    page->addAction(signOut);
-    return page;
-}
-
-} // namespace
-
 QWidget *buildPage(Container &container, const QString &location, const QVariant &data)
 {
-    using namespace routes;
-    AuthController &auth = container.auth();
-    Router &router = container.router();
-    if (location == kSplash)
-        return new SplashScreen;
-    if (location == kLogin)
-        return new LoginScreen(auth, router, container.serverUrl());
-    if (location == kRegister)
-        return new RegisterScreen(auth, router);
-    if (location == kForgot)
-        return new ForgotScreen(auth, router);
-    if (location == kMfa)
-        return new MfaScreen(auth, router, data.toString());
-    if (location == kTransactions)
-        return new PlaceholderScreen(QStringLiteral("Κινήσεις"));
-    if (location == kSubscriptions)
-        return new PlaceholderScreen(QStringLiteral("Συνδρομές"));
-    if (location == kAccounts)
-        return new PlaceholderScreen(QStringLiteral("Λογαριασμοί"));
-    if (location == kSettings)
-        return settingsPlaceholder(container);
-    if (location == kCategories) {
-        auto *page = new PlaceholderScreen(QStringLiteral("Κατηγορίες & προϋπολογισμοί"));
-        page->setBackAction([&router] { router.back(); });
-        return page;
-    }
-    return new PlaceholderScreen(QStringLiteral("Σύνοψη"));
+    const RouteEntry *entry = entryOf(location);
+    if (!entry)
+        entry = entryOf(routes::kDashboard);
+    return entry->build(container, data);
 }
 
 } // namespace mirvo

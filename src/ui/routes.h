@@ -1,11 +1,15 @@
 #pragma once
 
-#include "auth/auth.h"
+#include "auth/auth_controller.h"
 #include "platform/router.h"
+#include "route_names.h"
+#include "shell.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -14,22 +18,28 @@ namespace mirvo {
 
 class Container;
 
-namespace routes {
-inline const QString kSplash = QStringLiteral("/splash");
-inline const QString kLogin = QStringLiteral("/login");
-inline const QString kRegister = QStringLiteral("/register");
-inline const QString kForgot = QStringLiteral("/forgot");
-inline const QString kMfa = QStringLiteral("/mfa");
-inline const QString kDashboard = QStringLiteral("/");
-inline const QString kTransactions = QStringLiteral("/transactions");
-inline const QString kSubscriptions = QStringLiteral("/subscriptions");
-inline const QString kAccounts = QStringLiteral("/accounts");
-inline const QString kSettings = QStringLiteral("/settings");
-inline const QString kCategories = QStringLiteral("/settings/categories");
-} // namespace routes
+// One location of the window, described once: where its page lives, how the shell names it,
+// and how its page is built. An entry with a label and an icon is one of the shell's
+// destinations (in the table's order); an entry with a parent sits above the parent's page in
+// the parent's destination; any other entry is a page of its own at the top level.
+struct RouteEntry {
+    QString path;
+    QString label;
+    QString icon;
+    QString parent;
+    // Builds the page; data is what the move to it carried.
+    std::function<QWidget *(Container &container, const QVariant &data)> build;
 
-// Every location of the window; the five shell destinations in the order of the shell.
+    bool isDestination() const { return !label.isEmpty(); }
+};
+
+// The one route table. Everything else about navigation is derived from it.
+const QList<RouteEntry> &routeEntries();
+// The router's table: every location with its destination index and parent.
 QList<Route> routeTable();
+// The shell's destinations, in the order of their indices.
+QList<ShellDestination> shellDestinations();
+
 bool isSignInLocation(const QString &location);
 // Keeps the window in step with the session: only the splash while it is being restored,
 // only the sign-in pages while signed out, never them while signed in.
@@ -40,7 +50,7 @@ std::optional<QString> redirectFor(AuthStatus status, const QString &location);
 // starts restoring the session.
 void installRoutes(Container &container);
 
-// The page of a location; data is what the move to it carried.
+// The page of a location (the dashboard's for a location outside the table).
 QWidget *buildPage(Container &container, const QString &location, const QVariant &data);
 
 } // namespace mirvo

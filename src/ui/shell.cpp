@@ -1,8 +1,8 @@
 #include "shell.h"
 
+#include "kit/navigation.h"
+#include "look/theme.h"
 #include "platform/router.h"
-#include "platform/theme.h"
-#include "platform/widgets/navigation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,18 +13,6 @@
 namespace mirvo {
 
 namespace {
-
-struct Destination {
-    const char *icon;
-    const char *label;
-};
-
-// In the order of the router's destinations.
-constexpr Destination kDestinations[] = {
-    {"dashboard", "Σύνοψη"},    {"receipt_long", "Κινήσεις"},
-    {"autorenew", "Συνδρομές"}, {"account_balance_wallet", "Λογαριασμοί"},
-    {"settings", "Ρυθμίσεις"},
-};
 
 QLabel *brandLabel(QWidget *parent)
 {
@@ -41,7 +29,7 @@ QLabel *brandLabel(QWidget *parent)
 
 } // namespace
 
-AppShell::AppShell(Router &router, QWidget *content, QWidget *parent)
+AppShell::AppShell(Router &router, const QList<ShellDestination> &destinations, QWidget *content, QWidget *parent)
     : QWidget(parent)
     , m_router(router)
     , m_content(content)
@@ -77,17 +65,17 @@ AppShell::AppShell(Router &router, QWidget *content, QWidget *parent)
     layout->addLayout(row, 1);
     layout->addWidget(m_bar);
 
-    addDestinations(m_rail);
-    addDestinations(m_bar);
+    addDestinations(m_rail, destinations);
+    addDestinations(m_bar, destinations);
     connect(&m_router, &Router::moved, this, &AppShell::followRouter);
     followRouter();
     arrange(width());
 }
 
-void AppShell::addDestinations(NavigationDestinations *navigation)
+void AppShell::addDestinations(NavigationDestinations *navigation, const QList<ShellDestination> &destinations)
 {
-    for (const Destination &destination : kDestinations)
-        navigation->addDestination(QString::fromLatin1(destination.icon), QString::fromUtf8(destination.label));
+    for (const ShellDestination &destination : destinations)
+        navigation->addDestination(destination.icon, destination.label);
     connect(navigation, &NavigationDestinations::destinationActivated, this, &AppShell::go);
 }
 

@@ -7,6 +7,12 @@ class QLabel;
 
 namespace mirvo {
 
+// How the rail and the bar show one destination.
+struct ShellDestination {
+    QString label;
+    QString icon;
+};
+
 class NavigationBar;
 class NavigationDestinations;
 class NavigationRail;
@@ -24,7 +30,7 @@ public:
     static constexpr int kExtendedRailWidth = 1100;
 
     // Takes ownership of content, which shows the current destination.
-    AppShell(Router &router, QWidget *content, QWidget *parent = nullptr);
+    AppShell(Router &router, const QList<ShellDestination> &destinations, QWidget *content, QWidget *parent = nullptr);
 
     NavigationRail *rail() const { return m_rail; }
     NavigationBar *bar() const { return m_bar; }
@@ -36,7 +42,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void addDestinations(NavigationDestinations *navigation);
+    void addDestinations(NavigationDestinations *navigation, const QList<ShellDestination> &destinations);
     void go(int index);
     void followRouter();
     void arrange(int width);

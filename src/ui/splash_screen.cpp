@@ -1,6 +1,6 @@
 #include "splash_screen.h"
 
-#include "platform/widgets/progress_ring.h"
+#include "kit/progress_ring.h"
 
 #include <QGridLayout>
 

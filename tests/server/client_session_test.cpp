@@ -1,6 +1,6 @@
 // The client's own Api and AuthController against a real mirvo-server process.
 #include "app/container.h"
-#include "platform/secure_store.h"
+#include "secure_store/secure_store.h"
 #include "support/run_task.h"
 
 #include <httplib.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/api.h"
-#include "core/storage.h"
-#include "platform/secure_store.h"
+#include "core/token_store.h"
+#include "secure_store/secure_store.h"
 #include "support/fake_server.h"
 #include "support/test_clock.h"
 

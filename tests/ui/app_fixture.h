@@ -2,9 +2,9 @@
 
 #include "app/container.h"
 #include "platform/router.h"
-#include "platform/secure_store.h"
-#include "platform/widgets/message_bar.h"
-#include "platform/widgets/modal_overlay.h"
+#include "secure_store/secure_store.h"
+#include "kit/message_bar.h"
+#include "kit/modal_overlay.h"
 #include "support/fake_server.h"
 #include "support/run_task.h"
 #include "support/test_clock.h"

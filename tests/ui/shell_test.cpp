@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
-#include "platform/widgets/navigation.h"
-#include "platform/widgets/navigation_item.h"
+#include "kit/navigation.h"
+#include "kit/navigation_item.h"
 #include "ui/placeholder_screen.h"
 #include "ui/shell.h"
 

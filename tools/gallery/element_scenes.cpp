@@ -2,12 +2,20 @@
 
 #include "core/api.h"
 #include "core/format.h"
-#include "platform/colors.h"
-#include "platform/widgets/button.h"
-#include "platform/widgets/floating_action_button.h"
-#include "platform/widgets/flow_layout.h"
-#include "platform/widgets/icon_badge.h"
-#include "ui/shared_elements.h"
+#include "look/colors.h"
+#include "kit/button.h"
+#include "kit/floating_action_button.h"
+#include "kit/flow_layout.h"
+#include "kit/icon_badge.h"
+#include "ui/elements/amount_field.h"
+#include "ui/elements/date_field.h"
+#include "ui/elements/empty_state.h"
+#include "ui/elements/error_retry.h"
+#include "ui/elements/messages.h"
+#include "ui/elements/money_text.h"
+#include "ui/elements/record_look.h"
+#include "ui/elements/section_title.h"
+#include "ui/elements/stat_tile.h"
 
 #include <QGridLayout>
 #include <QTimer>

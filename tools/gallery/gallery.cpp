@@ -1,6 +1,6 @@
 #include "gallery.h"
 
-#include "platform/theme.h"
+#include "look/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

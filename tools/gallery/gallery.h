@@ -20,7 +20,7 @@ struct Scene {
 
 std::vector<Scene> kitScenes();
 std::vector<Scene> elementScenes();
-std::vector<Scene> authScenes();
+std::vector<Scene> signinScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

@@ -1,0 +1,82 @@
+#include "mfa_screen.h"
+
+#include "auth/auth_controller.h"
+#include "kit/button.h"
+#include "kit/text_field.h"
+#include "platform/router.h"
+#include "ui/elements/messages.h"
+#include "ui/elements/sheets.h"
+#include "ui/route_names.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+constexpr int kCodeFontSize = 24;
+constexpr int kCodeLetterSpacing = 4;
+} // namespace
+
+MfaScreen::MfaScreen(AuthController &auth, Router &router, QString challenge, QWidget *parent)
+    : AuthScaffold(tr("Επαλήθευση δύο βημάτων"),
+                   tr("Βάλε τον 6ψήφιο κωδικό από την εφαρμογή authenticator, ή έναν κωδικό ανάκτησης."), parent)
+    , m_auth(auth)
+    , m_router(router)
+    , m_challenge(std::move(challenge))
+    , m_code(new TextField)
+    , m_confirm(new Button(tr("Επιβεβαίωση")))
+{
+    QFont codeFont = m_code->lineEdit()->font();
+    codeFont.setPixelSize(kCodeFontSize);
+    codeFont.setLetterSpacing(QFont::AbsoluteSpacing, kCodeLetterSpacing);
+    m_code->setInputFont(codeFont);
+    m_code->lineEdit()->setAlignment(Qt::AlignCenter);
+    m_code->lineEdit()->setPlaceholderText(QStringLiteral("123456"));
+    // Recovery codes hold letters, so the field takes any text.
+    m_code->lineEdit()->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_code->lineEdit()->setAccessibleName(tr("Κωδικός επαλήθευσης"));
+    controls()->addWidget(m_code);
+    setFirstField(m_code);
+    connect(m_code, &TextField::returnPressed, this, &MfaScreen::submit);
+
+    controls()->addWidget(m_confirm);
+    connect(m_confirm, &Button::clicked, this, &MfaScreen::submit);
+
+    auto *back = new Button(tr("Πίσω"), Button::Variant::text);
+    connect(back, &Button::clicked, this, [this] { m_router.go(routes::kLogin); });
+    controls()->addWidget(back, 0, Qt::AlignHCenter);
+}
+
+void MfaScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_confirm->setEnabled(!busy);
+}
+
+QCoro::Task<> MfaScreen::submit()
+{
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty() || m_busy)
+        co_return;
+    QPointer<MfaScreen> self = this;
+    setBusy(true);
+    try {
+        co_await m_auth.completeMfa(m_challenge, code);
+    } catch (const ApiException &error) {
+        if (self) {
+            showError(this, error);
+            // The challenge is spent or wrong: the sign-in starts again from the beginning.
+            if (error.code() == QLatin1String("CHALLENGE_INVALID") || error.code() == QLatin1String("MFA_INVALID"))
+                m_router.go(routes::kLogin);
+        }
+    } catch (const std::exception &) {
+        // Only the server's refusals are shown on this page.
+    }
+    if (self)
+        setBusy(false);
+}
+
+} // namespace mirvo
