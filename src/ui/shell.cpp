@@ -1,8 +1,8 @@
 #include "shell.h"
 
 #include "kit/navigation.h"
-#include "look/theme.h"
 #include "platform/router.h"
+#include "ui/elements/brand_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,29 +12,12 @@
 
 namespace mirvo {
 
-namespace {
-
-QLabel *brandLabel(QWidget *parent)
-{
-    auto *brand = new QLabel(QStringLiteral("MIRVO"), parent);
-    QFont font = Theme::font(TextStyle::titleMedium);
-    font.setWeight(QFont::ExtraBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    brand->setFont(font);
-    brand->setForegroundRole(QPalette::Highlight);
-    brand->setAlignment(Qt::AlignCenter);
-    brand->setContentsMargins(0, 20, 0, 0);
-    return brand;
-}
-
-} // namespace
-
 AppShell::AppShell(Router &router, const QList<ShellDestination> &destinations, QWidget *content, QWidget *parent)
     : QWidget(parent)
     , m_router(router)
     , m_content(content)
     , m_side(new QWidget(this))
-    , m_brand(brandLabel(m_side))
+    , m_brand(new BrandLabel(BrandLabel::Place::rail, m_side))
     , m_rail(new NavigationRail(m_side))
     , m_divider(new QFrame(this))
     , m_bar(new NavigationBar(this))
