@@ -1,7 +1,7 @@
 #include "auth_scaffold.h"
 
-#include "kit/button.h"
 #include "look/theme.h"
+#include "ui/elements/brand_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,21 +9,6 @@
 #include <QVBoxLayout>
 
 namespace mirvo {
-
-namespace {
-
-QLabel *brandLabel(QWidget *parent)
-{
-    auto *brand = new QLabel(QStringLiteral("MIRVO"), parent);
-    QFont font = Theme::font(TextStyle::displaySmall);
-    font.setWeight(QFont::ExtraBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    brand->setFont(font);
-    brand->setForegroundRole(QPalette::Highlight);
-    return brand;
-}
-
-} // namespace
 
 AuthScaffold::AuthScaffold(const QString &title, const QString &subtitle, QWidget *parent)
     : QWidget(parent)
@@ -33,6 +18,8 @@ AuthScaffold::AuthScaffold(const QString &title, const QString &subtitle, QWidge
 {
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The page's controls take the keyboard; the scrolling frame around them is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +43,7 @@ AuthScaffold::AuthScaffold(const QString &title, const QString &subtitle, QWidge
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(brandLabel(column));
+    layout->addWidget(new BrandLabel(BrandLabel::Place::signedOutPage, column));
     m_title->setFont(Theme::font(TextStyle::titleLarge));
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
@@ -96,14 +83,6 @@ void AuthScaffold::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
-}
-
-void showBusyInPlaceOfLabel(Button *button, bool busy)
-{
-    if (button->accessibleName().isEmpty())
-        button->setAccessibleName(button->text());
-    button->setText(busy ? QString() : button->accessibleName());
-    button->setBusy(busy);
 }
 
 } // namespace mirvo

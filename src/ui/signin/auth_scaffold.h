@@ -7,8 +7,6 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class Button;
-
 // The frame of every signed-out page: no title bar, a centred scrolling column at most 420
 // units wide holding the brand, the title, an optional subtitle and then the page's controls.
 class AuthScaffold : public QWidget {
@@ -38,9 +36,5 @@ private:
     QVBoxLayout *m_controls;
     QWidget *m_firstField = nullptr;
 };
-
-// A form's main button while its request runs: disabled, with a progress ring in place of its
-// label; screen readers keep reading the label.
-void showBusyInPlaceOfLabel(Button *button, bool busy);
 
 } // namespace mirvo

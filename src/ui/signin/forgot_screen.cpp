@@ -5,10 +5,9 @@
 #include "kit/button.h"
 #include "kit/text_field.h"
 #include "platform/router.h"
-#include "ui/elements/messages.h"
+#include "ui/elements/form_action.h"
 #include "ui/route_names.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -19,7 +18,10 @@ ForgotScreen::ForgotScreen(AuthController &auth, Router &router, QWidget *parent
     , m_router(router)
     , m_email(makeEmailField(tr("Email")))
     , m_send(new Button(tr("Στείλε σύνδεσμο")))
+    , m_request(new FormAction(this))
 {
+    m_request->disableWhileBusy(m_send);
+
     controls()->addWidget(m_email);
     setFirstField(m_email);
     connect(m_email, &TextField::returnPressed, this, &ForgotScreen::submit);
@@ -30,34 +32,26 @@ ForgotScreen::ForgotScreen(AuthController &auth, Router &router, QWidget *parent
     controls()->addWidget(back, 0, Qt::AlignHCenter);
 }
 
-void ForgotScreen::setBusy(bool busy)
+bool ForgotScreen::isBusy() const
 {
-    m_busy = busy;
-    m_send->setEnabled(!busy);
+    return m_request->isBusy();
 }
 
-QCoro::Task<> ForgotScreen::submit()
+void ForgotScreen::submit()
 {
-    if (m_busy || m_sent)
-        co_return;
-    QPointer<ForgotScreen> self = this;
-    setBusy(true);
-    try {
-        const QString message = co_await m_auth.forgotPassword(m_email->text().trimmed());
-        if (self) {
-            m_sent = message;
-            setSubtitle(message);
-            m_email->hide();
-            m_send->hide();
-        }
-    } catch (const ApiException &error) {
-        if (self)
-            showError(this, error);
-    } catch (const std::exception &) {
-        // Only the server's refusals are shown on this page.
-    }
-    if (self)
-        setBusy(false);
+    if (m_sent)
+        return;
+    const QString email = m_email->text().trimmed();
+    m_request->run([this, email] { return m_auth.forgotPassword(email); },
+                   [this](const QString &message) { showSent(message); });
+}
+
+void ForgotScreen::showSent(const QString &message)
+{
+    m_sent = message;
+    setSubtitle(message);
+    m_email->hide();
+    m_send->hide();
 }
 
 } // namespace mirvo

@@ -2,14 +2,13 @@
 
 #include "auth_scaffold.h"
 
-#include <qcoro/qcorotask.h>
-
 #include <optional>
 
 namespace mirvo {
 
 class AuthController;
 class Button;
+class FormAction;
 class Router;
 class TextField;
 
@@ -25,18 +24,18 @@ public:
     Button *sendButton() const { return m_send; }
     // Only after the server accepted the request; possibly empty.
     std::optional<QString> sentMessage() const { return m_sent; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
-    QCoro::Task<> submit();
+    void submit();
 
 private:
-    void setBusy(bool busy);
+    void showSent(const QString &message);
 
     AuthController &m_auth;
     Router &m_router;
     TextField *m_email;
     Button *m_send;
-    bool m_busy = false;
+    FormAction *m_request;
     std::optional<QString> m_sent;
 };
 

@@ -7,6 +7,7 @@
 #include "kit/text_field.h"
 #include "platform/router.h"
 #include "server_link.h"
+#include "ui/elements/form_action.h"
 #include "ui/elements/messages.h"
 #include "ui/route_names.h"
 
@@ -27,7 +28,12 @@ LoginScreen::LoginScreen(AuthController &auth, Router &router, ServerUrl &server
     , m_resend(new Button(tr("Στείλε ξανά τον σύνδεσμο"), Button::Variant::text))
     , m_submit(new Button(tr("Σύνδεση")))
     , m_serverLink(new ServerLink(serverUrl))
+    , m_signIn(new FormAction(this))
+    , m_resendLink(new FormAction(this))
 {
+    m_signIn->showProgressOn(m_submit);
+    m_signIn->onRefusal([this](const ApiException &refusal) { showRefusal(refusal); });
+
     controls()->addWidget(m_email);
     setFirstField(m_email);
     controls()->addWidget(m_password);
@@ -73,10 +79,9 @@ bool LoginScreen::validate()
     return emailOk && passwordOk;
 }
 
-void LoginScreen::setBusy(bool busy)
+bool LoginScreen::isBusy() const
 {
-    m_busy = busy;
-    showBusyInPlaceOfLabel(m_submit, busy);
+    return m_signIn->isBusy();
 }
 
 void LoginScreen::setUnverifiedEmail(std::optional<QString> email)
@@ -85,45 +90,36 @@ void LoginScreen::setUnverifiedEmail(std::optional<QString> email)
     m_unverifiedCard->setVisible(m_unverifiedEmail.has_value());
 }
 
-QCoro::Task<> LoginScreen::submit()
+void LoginScreen::submit()
 {
-    if (m_busy || !validate())
-        co_return;
-    QPointer<LoginScreen> self = this;
-    setBusy(true);
+    if (isBusy() || !validate())
+        return;
     setUnverifiedEmail(std::nullopt);
-    const QString email = m_email->text().trimmed();
-    try {
-        const std::optional<QString> challenge = co_await m_auth.login(email, m_password->text());
-        if (self && challenge)
-            m_router.go(routes::kMfa, *challenge);
-    } catch (const ApiException &error) {
-        if (self) {
-            if (error.code() == QLatin1String("EMAIL_NOT_VERIFIED"))
-                setUnverifiedEmail(email);
-            else
-                showError(this, error);
-        }
-    } catch (const std::exception &) {
-        // Only the server's refusals are shown on this page.
-    }
-    if (self)
-        setBusy(false);
+    m_submittedEmail = m_email->text().trimmed();
+    const QString password = m_password->text();
+    m_signIn->run([this, password] { return m_auth.login(m_submittedEmail, password); },
+                  [this](const std::optional<QString> &challenge) {
+                      // Without a challenge the user is signed in and the redirect moves on.
+                      if (challenge)
+                          m_router.go(routes::kMfa, *challenge);
+                  });
 }
 
-QCoro::Task<> LoginScreen::resend()
+void LoginScreen::showRefusal(const ApiException &refusal)
+{
+    if (refusal.code() == QLatin1String("EMAIL_NOT_VERIFIED"))
+        setUnverifiedEmail(m_submittedEmail);
+    else
+        showError(this, refusal);
+}
+
+void LoginScreen::resend()
 {
     if (!m_unverifiedEmail)
-        co_return;
-    QPointer<LoginScreen> self = this;
-    try {
-        co_await m_auth.resendVerification(*m_unverifiedEmail);
-        if (self)
-            showInfo(this, tr("Στάλθηκε ξανά."));
-    } catch (const std::exception &error) {
-        if (self)
-            showError(this, error);
-    }
+        return;
+    const QString email = *m_unverifiedEmail;
+    m_resendLink->run([this, email] { return m_auth.resendVerification(email); },
+                      [this] { showInfo(this, tr("Στάλθηκε ξανά.")); });
 }
 
 } // namespace mirvo

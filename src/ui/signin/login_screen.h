@@ -2,17 +2,15 @@
 
 #include "auth_scaffold.h"
 
-#include <QPointer>
-
-#include <qcoro/qcorotask.h>
-
 #include <optional>
 
 namespace mirvo {
 
+class ApiException;
 class AuthController;
 class Button;
 class Card;
+class FormAction;
 class Router;
 class ServerLink;
 class ServerUrl;
@@ -33,16 +31,16 @@ public:
     Card *unverifiedCard() const { return m_unverifiedCard; }
     Button *resendButton() const { return m_resend; }
     ServerLink *serverLink() const { return m_serverLink; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
     // Checks the fields and sends them; does nothing while a sign-in is under way.
-    QCoro::Task<> submit();
+    void submit();
 
 private:
     bool validate();
-    void setBusy(bool busy);
+    void showRefusal(const ApiException &refusal);
     void setUnverifiedEmail(std::optional<QString> email);
-    QCoro::Task<> resend();
+    void resend();
 
     AuthController &m_auth;
     Router &m_router;
@@ -52,7 +50,10 @@ private:
     Button *m_resend;
     Button *m_submit;
     ServerLink *m_serverLink;
-    bool m_busy = false;
+    FormAction *m_signIn;
+    // Keeps its button enabled: the user may well press it again once the first has gone.
+    FormAction *m_resendLink;
+    QString m_submittedEmail;
     std::optional<QString> m_unverifiedEmail;
 };
 

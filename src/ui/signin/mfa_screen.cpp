@@ -4,13 +4,11 @@
 #include "kit/button.h"
 #include "kit/text_field.h"
 #include "platform/router.h"
+#include "ui/elements/form_action.h"
 #include "ui/elements/messages.h"
-#include "ui/elements/sheets.h"
 #include "ui/route_names.h"
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -28,7 +26,11 @@ MfaScreen::MfaScreen(AuthController &auth, Router &router, QString challenge, QW
     , m_challenge(std::move(challenge))
     , m_code(new TextField)
     , m_confirm(new Button(tr("Επιβεβαίωση")))
+    , m_verify(new FormAction(this))
 {
+    m_verify->disableWhileBusy(m_confirm);
+    m_verify->onRefusal([this](const ApiException &refusal) { showRefusal(refusal); });
+
     QFont codeFont = m_code->lineEdit()->font();
     codeFont.setPixelSize(kCodeFontSize);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, kCodeLetterSpacing);
@@ -50,33 +52,26 @@ MfaScreen::MfaScreen(AuthController &auth, Router &router, QString challenge, QW
     controls()->addWidget(back, 0, Qt::AlignHCenter);
 }
 
-void MfaScreen::setBusy(bool busy)
+bool MfaScreen::isBusy() const
 {
-    m_busy = busy;
-    m_confirm->setEnabled(!busy);
+    return m_verify->isBusy();
 }
 
-QCoro::Task<> MfaScreen::submit()
+void MfaScreen::submit()
 {
     const QString code = m_code->text().trimmed();
-    if (code.isEmpty() || m_busy)
-        co_return;
-    QPointer<MfaScreen> self = this;
-    setBusy(true);
-    try {
-        co_await m_auth.completeMfa(m_challenge, code);
-    } catch (const ApiException &error) {
-        if (self) {
-            showError(this, error);
-            // The challenge is spent or wrong: the sign-in starts again from the beginning.
-            if (error.code() == QLatin1String("CHALLENGE_INVALID") || error.code() == QLatin1String("MFA_INVALID"))
-                m_router.go(routes::kLogin);
-        }
-    } catch (const std::exception &) {
-        // Only the server's refusals are shown on this page.
-    }
-    if (self)
-        setBusy(false);
+    if (code.isEmpty())
+        return;
+    // On success the session is signed in and the redirect shows the dashboard.
+    m_verify->run([this, code] { return m_auth.completeMfa(m_challenge, code); });
+}
+
+void MfaScreen::showRefusal(const ApiException &refusal)
+{
+    showError(this, refusal);
+    // The challenge is spent or wrong: the sign-in starts again from the beginning.
+    if (refusal.code() == QLatin1String("CHALLENGE_INVALID") || refusal.code() == QLatin1String("MFA_INVALID"))
+        m_router.go(routes::kLogin);
 }
 
 } // namespace mirvo

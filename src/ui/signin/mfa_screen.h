@@ -2,12 +2,12 @@
 
 #include "auth_scaffold.h"
 
-#include <qcoro/qcorotask.h>
-
 namespace mirvo {
 
+class ApiException;
 class AuthController;
 class Button;
+class FormAction;
 class Router;
 class TextField;
 
@@ -22,20 +22,20 @@ public:
     QString challenge() const { return m_challenge; }
     TextField *codeField() const { return m_code; }
     Button *confirmButton() const { return m_confirm; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
     // Sends the trimmed code; a blank code sends nothing.
-    QCoro::Task<> submit();
+    void submit();
 
 private:
-    void setBusy(bool busy);
+    void showRefusal(const ApiException &refusal);
 
     AuthController &m_auth;
     Router &m_router;
     QString m_challenge;
     TextField *m_code;
     Button *m_confirm;
-    bool m_busy = false;
+    FormAction *m_verify;
 };
 
 } // namespace mirvo

@@ -6,11 +6,10 @@
 #include "kit/text_field.h"
 #include "look/icons.h"
 #include "platform/router.h"
-#include "ui/elements/messages.h"
+#include "ui/elements/form_action.h"
 #include "ui/route_names.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -51,7 +50,11 @@ RegisterScreen::RegisterScreen(AuthController &auth, Router &router, QWidget *pa
     , m_password(makePasswordField(tr("Κωδικός"), false))
     , m_confirmation(makePasswordField(tr("Ξανά ο κωδικός"), false))
     , m_submit(new Button(tr("Εγγραφή")))
+    , m_toLogin(new Button(tr("Πήγαινε στη σύνδεση")))
+    , m_register(new FormAction(this))
 {
+    m_register->showProgressOn(m_submit);
+
     QVBoxLayout *form = column(m_form);
     form->addWidget(m_email);
     setFirstField(m_email);
@@ -69,9 +72,8 @@ RegisterScreen::RegisterScreen(AuthController &auth, Router &router, QWidget *pa
 
     QVBoxLayout *confirmation = column(m_confirmationView);
     confirmation->addWidget(envelopeIcon());
-    auto *toLogin = new Button(tr("Πήγαινε στη σύνδεση"));
-    connect(toLogin, &Button::clicked, this, [this] { m_router.go(routes::kLogin); });
-    confirmation->addWidget(toLogin);
+    connect(m_toLogin, &Button::clicked, this, [this] { m_router.go(routes::kLogin); });
+    confirmation->addWidget(m_toLogin);
     controls()->addWidget(m_confirmationView);
     m_confirmationView->hide();
 }
@@ -86,10 +88,9 @@ bool RegisterScreen::validate()
     return emailOk && passwordOk && confirmationOk;
 }
 
-void RegisterScreen::setBusy(bool busy)
+bool RegisterScreen::isBusy() const
 {
-    m_busy = busy;
-    showBusyInPlaceOfLabel(m_submit, busy);
+    return m_register->isBusy();
 }
 
 void RegisterScreen::showConfirmation(const QString &email)
@@ -99,29 +100,21 @@ void RegisterScreen::showConfirmation(const QString &email)
                 + tr(". Άνοιξέ τον από όποια συσκευή θες και μετά συνδέσου εδώ."));
     m_form->hide();
     m_confirmationView->show();
+    // The form that held the keyboard is gone; the one way on takes it.
+    m_toLogin->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<> RegisterScreen::submit()
+void RegisterScreen::submit()
 {
-    if (m_busy || !validate())
-        co_return;
-    QPointer<RegisterScreen> self = this;
-    setBusy(true);
+    if (isBusy() || !validate())
+        return;
     const QString email = m_email->text().trimmed();
-    try {
-        const QString result = co_await m_auth.registerUser(email, m_password->text());
-        if (self) {
-            m_result = result;
-            showConfirmation(email);
-        }
-    } catch (const ApiException &error) {
-        if (self)
-            showError(this, error);
-    } catch (const std::exception &) {
-        // Only the server's refusals are shown on this page.
-    }
-    if (self)
-        setBusy(false);
+    const QString password = m_password->text();
+    m_register->run([this, email, password] { return m_auth.registerUser(email, password); },
+                    [this, email](const QString &result) {
+                        m_result = result;
+                        showConfirmation(email);
+                    });
 }
 
 } // namespace mirvo

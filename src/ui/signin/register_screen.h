@@ -2,14 +2,13 @@
 
 #include "auth_scaffold.h"
 
-#include <qcoro/qcorotask.h>
-
 #include <optional>
 
 namespace mirvo {
 
 class AuthController;
 class Button;
+class FormAction;
 class Router;
 class TextField;
 
@@ -29,13 +28,13 @@ public:
     // Only after the server accepted the registration.
     bool isConfirmed() const { return m_result.has_value(); }
     QWidget *confirmationView() const { return m_confirmationView; }
-    bool isBusy() const { return m_busy; }
+    Button *toLoginButton() const { return m_toLogin; }
+    bool isBusy() const;
 
-    QCoro::Task<> submit();
+    void submit();
 
 private:
     bool validate();
-    void setBusy(bool busy);
     void showConfirmation(const QString &email);
 
     AuthController &m_auth;
@@ -46,7 +45,8 @@ private:
     TextField *m_password;
     TextField *m_confirmation;
     Button *m_submit;
-    bool m_busy = false;
+    Button *m_toLogin;
+    FormAction *m_register;
     std::optional<QString> m_result;
 };
 

@@ -6,11 +6,10 @@
 #include "kit/text_field.h"
 #include "look/icons.h"
 #include "look/theme.h"
-#include "ui/elements/messages.h"
+#include "ui/elements/form_action.h"
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -55,26 +54,7 @@ void ServerLink::showAddress(const QString &address)
 
 void ServerLink::openDialog()
 {
-    auto *dialog = new ServerDialog(window(), m_serverUrl.value(), m_serverUrl.defaultUrl());
-    ServerUrl *serverUrl = &m_serverUrl;
-    // The address outlives the link, which may be gone by the time the dialog closes.
-    QPointer<QWidget> context = window();
-    connect(dialog, &ServerDialog::finished, serverUrl, [serverUrl, context](const QVariant &result) {
-        if (result.isValid())
-            save(*serverUrl, result.toString(), context);
-    });
-    dialog->open();
-}
-
-QCoro::Task<> ServerLink::save(ServerUrl &serverUrl, QString address, QPointer<QWidget> context)
-{
-    try {
-        co_await serverUrl.set(address);
-    } catch (const SecretStoreError &error) {
-        // The address is in effect for this run; the user learns that it was not kept.
-        if (context)
-            showError(context, error);
-    }
+    (new ServerDialog(window(), m_serverUrl))->open();
 }
 
 QSize ServerLink::sizeHint() const
@@ -100,16 +80,18 @@ void ServerLink::paintEvent(QPaintEvent *)
         paint::focusRing(painter, box, box.height() / 2);
 }
 
-ServerDialog::ServerDialog(QWidget *context, const QString &address, const QString &defaultAddress)
+ServerDialog::ServerDialog(QWidget *context, ServerUrl &serverUrl)
     : DialogOverlay(context, kDialogTitle)
+    , m_serverUrl(serverUrl)
     , m_field(new TextField)
     , m_cancel(new Button(tr("Άκυρο"), Button::Variant::text))
     , m_save(new Button(tr("Αποθήκευση"), Button::Variant::filled))
+    , m_saving(new FormAction(this))
 {
     QVBoxLayout *layout = body();
 
-    m_field->setText(address);
-    m_field->lineEdit()->setPlaceholderText(defaultAddress);
+    m_field->setText(serverUrl.value());
+    m_field->lineEdit()->setPlaceholderText(serverUrl.defaultUrl());
     m_field->lineEdit()->setAccessibleName(kDialogTitle);
     m_field->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase
                                              | Qt::ImhNoPredictiveText);
@@ -118,9 +100,19 @@ ServerDialog::ServerDialog(QWidget *context, const QString &address, const QStri
 
     addActions(m_cancel, m_save);
     setDefaultButton(m_save);
+    m_saving->disableWhileBusy(m_cancel);
+    m_saving->disableWhileBusy(m_save);
 
     connect(m_cancel, &Button::clicked, this, &ServerDialog::dismiss);
-    connect(m_save, &Button::clicked, this, [this] { finish(m_field->text()); });
+    connect(m_save, &Button::clicked, this, &ServerDialog::save);
+}
+
+void ServerDialog::save()
+{
+    const QString address = m_field->text();
+    // The address takes effect at once; a store that refuses to keep it leaves the dialog
+    // open with the message, so that saving can be tried again.
+    m_saving->run([this, address] { return m_serverUrl.set(address); }, [this, address] { finish(address); });
 }
 
 } // namespace mirvo

@@ -3,12 +3,10 @@
 #include "kit/dialog_overlay.h"
 
 #include <QAbstractButton>
-#include <QPointer>
-
-#include <qcoro/qcorotask.h>
 
 namespace mirvo {
 
+class FormAction;
 class ServerUrl;
 class TextField;
 
@@ -32,27 +30,31 @@ protected:
 private:
     void showAddress(const QString &address);
     void openDialog();
-    static QCoro::Task<> save(ServerUrl &serverUrl, QString address, QPointer<QWidget> context);
 
     ServerUrl &m_serverUrl;
 };
 
-// The dialog "Server": one field holding the full address, "Άκυρο" and "Αποθήκευση". It
-// finishes with the field's text when saved, with an invalid QVariant in every other way.
+// The dialog "Server": one field holding the full address, "Άκυρο" and "Αποθήκευση". Saving
+// hands the text, even an empty one, to ServerUrl::set and finishes with it once stored; it
+// finishes with an invalid QVariant in every other way.
 class ServerDialog : public DialogOverlay {
     Q_OBJECT
 
 public:
-    ServerDialog(QWidget *context, const QString &address, const QString &defaultAddress);
+    ServerDialog(QWidget *context, ServerUrl &serverUrl);
 
     TextField *field() const { return m_field; }
     Button *saveButton() const { return m_save; }
     Button *cancelButton() const { return m_cancel; }
 
 private:
+    void save();
+
+    ServerUrl &m_serverUrl;
     TextField *m_field;
     Button *m_cancel;
     Button *m_save;
+    FormAction *m_saving;
 };
 
 } // namespace mirvo

@@ -9,6 +9,7 @@
 #include "ui/signin/register_screen.h"
 #include "ui/signin/server_link.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -35,6 +36,64 @@ Button *buttonLabelled(QWidget *page, const QString &label)
     for (Button *button : page->findChildren<Button *>()) {
         if (button->text() == label || button->accessibleName() == label)
             return button;
+    }
+    return nullptr;
+}
+
+// The Tab chain of the window from its focus widget round to it again: every stop that Tab
+// reaches, in order. Bounded, in case the chain never comes back.
+QList<QWidget *> tabStops(QWidget *window)
+{
+    QList<QWidget *> stops;
+    QWidget *first = window->focusWidget();
+    for (QWidget *stop = first; stop && stops.size() < 40; stop = window->focusWidget()) {
+        if (!stops.isEmpty() && stop == first)
+            break;
+        stops.append(stop);
+        QTest::keyClick(stop, Qt::Key_Tab);
+    }
+    return stops;
+}
+
+QString accessibleNameOf(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Fails the test at the first stop that a keyboard user could not see or a reader not name.
+void verifyTabStopsAreVisibleAndNamed(QWidget *window)
+{
+    const QList<QWidget *> stops = tabStops(window);
+    QVERIFY(!stops.isEmpty());
+    for (QWidget *stop : stops) {
+        const QString name = accessibleNameOf(stop);
+        QVERIFY2(stop->isVisible(), qPrintable(QStringLiteral("hidden stop %1").arg(stop->metaObject()->className())));
+        QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("unnamed stop %1").arg(stop->metaObject()->className())));
+    }
+}
+
+// Fills the shown signed-out page with texts that pass its checks; returns its main button.
+Button *fillForm(QWidget *page)
+{
+    if (auto *login = qobject_cast<LoginScreen *>(page)) {
+        type(login->emailField(), QStringLiteral("maria@example.gr"));
+        type(login->passwordField(), QStringLiteral("p"));
+        return login->submitButton();
+    }
+    if (auto *registration = qobject_cast<RegisterScreen *>(page)) {
+        type(registration->emailField(), QStringLiteral("maria@example.gr"));
+        type(registration->passwordField(), QStringLiteral("password1234"));
+        type(registration->confirmationField(), QStringLiteral("password1234"));
+        return registration->submitButton();
+    }
+    if (auto *forgot = qobject_cast<ForgotScreen *>(page)) {
+        type(forgot->emailField(), QStringLiteral("maria@example.gr"));
+        return forgot->sendButton();
+    }
+    if (auto *mfa = qobject_cast<MfaScreen *>(page)) {
+        type(mfa->codeField(), QStringLiteral("123456"));
+        return mfa->confirmButton();
     }
     return nullptr;
 }
@@ -289,6 +348,92 @@ private slots:
         QTRY_VERIFY(email->lineEdit()->hasFocus());
     }
 
+    void everyFailureOfASignInEndsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::addRow("sign-in, store refuses the tokens")
+            << "/login"
+            << "/api/v1/auth/login" << QByteArray(tokenJson().dump().c_str()) << true;
+        QTest::addRow("sign-in, answer without tokens")
+            << "/login"
+            << "/api/v1/auth/login" << QByteArray(R"({"accessToken": "a"})") << false;
+        QTest::addRow("second factor, store refuses the tokens")
+            << "/mfa"
+            << "/api/v1/auth/mfa" << QByteArray(tokenJson().dump().c_str()) << true;
+        QTest::addRow("second factor, answer without tokens") << "/mfa"
+                                                              << "/api/v1/auth/mfa" << QByteArray("{}") << false;
+    }
+    void everyFailureOfASignInEndsWithAMessage()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, storeRefuses);
+        SignedOut app;
+        app.router().go(location);
+        app.server.on("POST", path.toStdString(), Reply::data(Json::parse(answer.toStdString())));
+        static_cast<MemorySecretStore &>(app.container->secretStore()).setFailing(storeRefuses);
+        Button *submit = fillForm(app.page());
+        submit->click();
+        QVERIFY(!submit->isEnabled());
+        QTRY_VERIFY(submit->isEnabled());
+        QCOMPARE(app.messageBarText(), QStringLiteral("Κάτι πήγε στραβά."));
+        QCOMPARE(app.router().location(), location);
+        QCOMPARE(app.container->auth().state().status, AuthStatus::signedOut);
+    }
+
+    void busyEndsWithTheFocusWhereItWas_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("path");
+        QTest::addRow("sign-in") << "/login"
+                                 << "/api/v1/auth/login";
+        QTest::addRow("registration") << "/register"
+                                      << "/api/v1/auth/register";
+        QTest::addRow("reset") << "/forgot"
+                               << "/api/v1/auth/forgot-password";
+        QTest::addRow("second factor") << "/mfa"
+                                       << "/api/v1/auth/mfa";
+    }
+    void busyEndsWithTheFocusWhereItWas()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, path);
+        SignedOut app;
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
+        app.router().go(location);
+        app.server.on("POST", path.toStdString(), Reply::error(429, "RATE_LIMITED", "Πολλές προσπάθειες."));
+        Button *submit = fillForm(app.page());
+        submit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(submit, Qt::Key_Space);
+        QVERIFY(!submit->isEnabled());
+        QTRY_COMPARE(app.messageBarText(), QStringLiteral("Πολλές προσπάθειες."));
+        QVERIFY(submit->isEnabled());
+        QCOMPARE(app.window->focusWidget(), submit);
+        QCOMPARE(app.router().location(), location);
+    }
+
+    void tabStopsAreVisibleAndNamed_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addRow("sign-in") << "/login";
+        QTest::addRow("registration") << "/register";
+        QTest::addRow("reset") << "/forgot";
+        QTest::addRow("second factor") << "/mfa";
+    }
+    void tabStopsAreVisibleAndNamed()
+    {
+        QFETCH(QString, location);
+        SignedOut app;
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
+        app.router().go(location);
+        QTRY_VERIFY(app.window->focusWidget() && app.page()->isAncestorOf(app.window->focusWidget()));
+        verifyTabStopsAreVisibleAndNamed(app.window.get());
+    }
+
     void linksMoveBetweenSignedOutPages_data()
     {
         QTest::addColumn<QString>("from");
@@ -391,6 +536,7 @@ private slots:
     void registrationShowsTheConfirmationView()
     {
         SignedOut app;
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
         app.server.on("POST", "/api/v1/auth/register", Reply::data(Json{{"message", "Έγινε."}}));
         app.router().go(QStringLiteral("/register"));
         auto *page = app.pageAs<RegisterScreen>();
@@ -408,6 +554,8 @@ private slots:
         QVERIFY(page->confirmationView()->isVisible());
         QVERIFY(!page->emailField()->isVisible());
         QCOMPARE(app.container->auth().state().status, AuthStatus::signedOut);
+        QCOMPARE(app.window->focusWidget(), page->toLoginButton());
+        verifyTabStopsAreVisibleAndNamed(app.window.get());
         buttonLabelled(page, QStringLiteral("Πήγαινε στη σύνδεση"))->click();
         QCOMPARE(app.router().location(), QStringLiteral("/login"));
     }
@@ -502,6 +650,28 @@ private slots:
         QCOMPARE(link->text(), shown);
         auto &store = static_cast<MemorySecretStore &>(app.container->secretStore());
         QTRY_COMPARE(store.values().value(QStringLiteral("mirvo.server")), save ? address : QString());
+    }
+
+    void serverDialogStaysOpenWhenTheStoreRefuses()
+    {
+        SignedOut app;
+        auto &store = static_cast<MemorySecretStore &>(app.container->secretStore());
+        store.setFailing(true);
+        app.login()->serverLink()->click();
+        QPointer<ServerDialog> dialog = app.window->findChild<ServerDialog *>();
+        type(dialog->field(), QStringLiteral("https://mirvo.example.gr"));
+        dialog->saveButton()->click();
+        QTRY_COMPARE(app.messageBarText(), QStringLiteral("Κάτι πήγε στραβά."));
+        QVERIFY(dialog);
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QCOMPARE(dialog->field()->text(), QStringLiteral("https://mirvo.example.gr"));
+        // In effect for this run all the same.
+        QCOMPARE(app.container->serverUrl().value(), QStringLiteral("https://mirvo.example.gr"));
+
+        store.setFailing(false);
+        dialog->saveButton()->click();
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(store.values().value(QStringLiteral("mirvo.server")), QStringLiteral("https://mirvo.example.gr"));
     }
 };
 
