@@ -46,6 +46,7 @@ std::shared_ptr<Api> Container::api()
 Query<std::optional<UpdateInfo>> &Container::update()
 {
     if (!m_update) {
+        m_updateNetwork = std::make_unique<QNetworkAccessManager>();
         m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(
             *m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
                 QPointer<Container> self = this;
@@ -56,7 +57,7 @@ Query<std::optional<UpdateInfo>> &Container::update()
                 }
                 if (!self)
                     co_return std::nullopt;
-                co_return co_await checkForUpdate(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
+                co_return co_await checkForUpdate(*m_updateNetwork, serverUrl().value(), m_options.buildNumber,
                                                   m_options.updateTimeouts);
             });
     }

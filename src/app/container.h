@@ -71,7 +71,9 @@ private:
     std::unique_ptr<ServerUrl> m_serverUrl;
     std::unique_ptr<TokenStore> m_tokens;
     std::shared_ptr<Api> m_api;
-    QNetworkAccessManager m_updateNetwork;
+    // Made with the first update check: a network stack costs memory at start, and a
+    // signed-out window has no use for one before then.
+    std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
     AuthListenable m_authListenable;
     std::unique_ptr<AuthController> m_auth;

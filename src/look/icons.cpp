@@ -1,63 +1,63 @@
 #include "icons.h"
 
 #include "theme.h"
-#include "woff.h"
 
-#include <QFile>
 #include <QFontDatabase>
-#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QResource>
+
+#include <algorithm>
+#include <string_view>
 
 namespace mirvo::icons {
 namespace {
 
-struct FontFamilies {
-    QString outlined;
-    QString filled;
+struct IconCodepoint {
+    std::string_view name;
+    char32_t codepoint;
 };
 
+// Every icon of the package, sorted by name; both variants share the codepoints.
+constexpr IconCodepoint kCodepoints[] = {
+#include "icon_codepoints.inc"
+};
+static_assert(std::ranges::is_sorted(kCodepoints, {}, &IconCodepoint::name));
+
+const IconCodepoint *find(const QString &name)
+{
+    const QByteArray key = name.toLatin1();
+    const std::string_view wanted(key.constData(), size_t(key.size()));
+    const auto found = std::ranges::lower_bound(kCodepoints, wanted, {}, &IconCodepoint::name);
+    // A name with letters outside Latin-1 turns into question marks and matches nothing.
+    if (found == std::end(kCodepoints) || found->name != wanted)
+        return nullptr;
+    return found;
+}
+
+// The font is stored uncompressed among the resources, so the font database reads it in
+// place: no copy of it is made on the heap.
 QString loadFamily(const QString &resource)
 {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource font(resource);
+    if (!font.isValid())
         qFatal("icon font %s missing from the resources", qPrintable(resource));
-    const int id = QFontDatabase::addApplicationFontFromData(sfntFromWoff(file.readAll()));
+    const int id = QFontDatabase::addApplicationFontFromData(font.uncompressedData());
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty())
         qFatal("icon font %s could not be loaded", qPrintable(resource));
     return families.first();
 }
 
-const FontFamilies &families()
+// Each variant is loaded on its first use: a signed-out window never shows a filled icon.
+const QString &family(Variant variant)
 {
-    static const FontFamilies loaded{loadFamily(QStringLiteral(":/mirvo/icons/material-icons-outlined.woff")),
-                                     loadFamily(QStringLiteral(":/mirvo/icons/material-icons.woff"))};
-    return loaded;
-}
-
-// The package lists every icon as `"name": codepoint,` in a stylesheet map; both variants
-// share the codepoints.
-QHash<QString, char32_t> readCodepoints()
-{
-    QFile file(QStringLiteral(":/mirvo/icons/codepoints.scss"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("icon codepoints missing from the resources");
-    const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression entry(QStringLiteral("\"([a-z0-9_]+)\":\\s*([0-9a-f]+)"));
-    QHash<QString, char32_t> codepoints;
-    for (auto it = entry.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        codepoints.insert(match.captured(1), match.captured(2).toUInt(nullptr, 16));
+    if (variant == Variant::filled) {
+        static const QString filled = loadFamily(QStringLiteral(":/mirvo/icons/material-icons.otf"));
+        return filled;
     }
-    return codepoints;
-}
-
-const QHash<QString, char32_t> &codepoints()
-{
-    static const QHash<QString, char32_t> table = readCodepoints();
-    return table;
+    static const QString outlined = loadFamily(QStringLiteral(":/mirvo/icons/material-icons-outlined.otf"));
+    return outlined;
 }
 
 class ThemedIconEngine : public QIconEngine {
@@ -98,21 +98,18 @@ private:
 
 QString glyph(const QString &name)
 {
-    const auto found = codepoints().constFind(name);
-    if (found == codepoints().constEnd())
-        return {};
-    const char32_t codepoint = *found;
-    return QString::fromUcs4(&codepoint, 1);
+    const IconCodepoint *icon = find(name);
+    return icon ? QString::fromUcs4(&icon->codepoint, 1) : QString();
 }
 
 bool exists(const QString &name)
 {
-    return codepoints().contains(name);
+    return find(name) != nullptr;
 }
 
 QFont font(int pixelSize, Variant variant)
 {
-    QFont font(variant == Variant::filled ? families().filled : families().outlined);
+    QFont font(family(variant));
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;

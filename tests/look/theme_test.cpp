@@ -81,6 +81,10 @@ private slots:
         QTest::addColumn<uint>("codepoint");
         QTest::addRow("home") << "home" << 0xe88au;
         QTest::addRow("shopping cart") << "shopping_cart" << 0xe8ccu;
+        QTest::addRow("first by name") << "10k" << 0xe951u;
+        QTest::addRow("last by name") << "zoom_out_map" << 0xe56bu;
+        QTest::addRow("prefix of a name") << "zoom_ou" << 0u;
+        QTest::addRow("empty") << "" << 0u;
         QTest::addRow("unknown") << "no_such_icon" << 0u;
         QTest::addRow("case matters") << "Home" << 0u;
     }
@@ -102,7 +106,8 @@ private slots:
 
     void woffBecomesAPlainFont()
     {
-        QFile file(QStringLiteral(":/mirvo/icons/material-icons-outlined.woff"));
+        QFile file(qEnvironmentVariable("MIRVO_ICON_PACKAGE")
+                   + QStringLiteral("/iconfont/material-icons-outlined.woff"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray woff = file.readAll();
         const QByteArray sfnt = sfntFromWoff(woff);
