@@ -64,7 +64,8 @@ void Router::add(Method method, const std::string &pattern, std::function<void(C
         Call call(request, response, m_services);
         call.ip = request.remote_addr;
         try {
-            const std::lock_guard lock(m_services.db.mutex());
+            std::unique_lock lock(m_services.db.mutex());
+            call.m_lock = &lock;
             call.now = m_services.options.clock.nowSeconds();
             call.today = m_services.options.clock.dateOf(call.now);
             body(call);
@@ -100,7 +101,7 @@ namespace {
 void checkRate(Call &call, const std::string &bucket)
 {
     if (!bucket.empty() && !call.services.limiter.allow(bucket + "|" + call.ip, call.now))
-        throw ApiError(429, "RATE_LIMITED", "Πολλές προσπάθειες. Δοκίμασε ξανά σε λίγο.");
+        throw rateLimited();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,23 @@ struct Call {
     std::int64_t pathId(int group = 1) const;
     std::optional<std::string> query(const std::string &name) const;
 
+    // Runs slow work that touches no table (password hashing) without the database lock, so that
+    // other users' requests go on meanwhile. Whatever was read before may have changed after it.
+    template<typename Work>
+    auto outsideLock(Work &&work)
+    {
+        m_lock->unlock();
+        struct Relock {
+            std::unique_lock<std::mutex> *lock;
+            ~Relock() { lock->lock(); }
+        } relock{m_lock};
+        return work();
+    }
+
 private:
+    friend class Router;
     std::optional<Json> m_body;
+    std::unique_lock<std::mutex> *m_lock = nullptr;
 };
 
 using Handler = std::function<Json(Call &)>;

@@ -95,6 +95,12 @@ bool revokeSession(Database &db, std::int64_t userId, std::int64_t sessionId, st
     return db.changes() > 0;
 }
 
+bool hasSignedInFrom(Database &db, std::int64_t userId, const std::string &ip)
+{
+    auto row = db.query("SELECT 1 FROM sessions WHERE user_id = ? AND ip = ? LIMIT 1", userId, ip);
+    return row.step();
+}
+
 Json listSessions(Database &db, std::int64_t userId, std::int64_t currentSessionId, std::int64_t now)
 {
     Json list = Json::array();

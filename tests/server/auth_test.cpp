@@ -17,11 +17,12 @@ private slots:
     {
         TestServer server;
         const Reply registered = server.post("/api/v1/auth/register",
-                                             {{"email", " Anna@Example.org "}, {"password", TestServer::kPassword}});
+                                             {{"email", " Anna@Example.org "}, {"password", "another password!"}});
         QCOMPARE(registered.status, 200);
         QVERIFY(registered.data()["message"].is_string());
+        // Registering again answers alike, and the newest link carries the newest password.
         const Reply again
-            = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", "another password!"}});
+            = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", TestServer::kPassword}});
         QCOMPARE(again.status, registered.status);
         QCOMPARE(again.text, registered.text);
 
