@@ -160,6 +160,32 @@ int Database::changes() const
     return sqlite3_changes(m_db);
 }
 
+void Database::backupTo(const std::string &path)
+{
+    createPrivately(path);
+    sqlite3 *target = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string message = target ? sqlite3_errmsg(target) : "out of memory";
+        sqlite3_close(target);
+        throw DatabaseError("cannot open backup " + path + ": " + message);
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        // Small steps with short pauses let the server's writers in between.
+        do {
+            rc = sqlite3_backup_step(backup, 256);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+    }
+    const std::string message = sqlite3_errmsg(target);
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError("backup to " + path + " failed: " + message);
+}
+
 Transaction::Transaction(Database &db)
     : m_db(db)
 {

@@ -58,11 +58,32 @@ Router::Router(httplib::Server &server, Services &services)
 {
 }
 
+namespace {
+
+bool looksLikeAddress(std::string_view text)
+{
+    return !text.empty() && text.size() <= 45
+        && text.find_first_not_of("0123456789abcdefABCDEF.:") == std::string_view::npos;
+}
+
+// The client's address: the connecting peer, or, when that is the trusted proxy, the address the
+// proxy appended last to X-Forwarded-For (earlier entries come from the client and prove nothing).
+std::string clientAddress(const httplib::Request &request, const ServerOptions &options)
+{
+    if (options.trustedProxy.empty() || request.remote_addr != options.trustedProxy)
+        return request.remote_addr;
+    const std::string forwarded = request.get_header_value("X-Forwarded-For");
+    const std::string last = trimmed(forwarded.substr(forwarded.rfind(',') + 1));
+    return looksLikeAddress(last) ? last : request.remote_addr;
+}
+
+} // namespace
+
 void Router::add(Method method, const std::string &pattern, std::function<void(Call &)> body)
 {
     auto handler = [this, body = std::move(body)](const httplib::Request &request, httplib::Response &response) {
         Call call(request, response, m_services);
-        call.ip = request.remote_addr;
+        call.ip = clientAddress(request, m_services.options);
         try {
             std::unique_lock lock(m_services.db.mutex());
             call.m_lock = &lock;

@@ -2,6 +2,7 @@
 
 #include "crypto.h"
 #include "database.h"
+#include "housekeeping.h"
 #include "http_json.h"
 #include "outbox.h"
 #include "rate_limiter.h"
@@ -10,7 +11,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,11 +92,40 @@ Server::Server(ServerOptions options)
     registerSubscriptionRoutes(*m_router);
     registerSummaryRoutes(*m_router);
     registerDownloads(*m_http, m_options);
+    startHousekeeping();
 }
 
 Server::~Server()
 {
     stop();
+    stopHousekeeping();
+}
+
+void Server::startHousekeeping()
+{
+    constexpr std::chrono::hours kInterval{1};
+    m_housekeeper = std::thread([this, kInterval] {
+        std::unique_lock wait(m_housekeepingMutex);
+        do {
+            try {
+                const std::lock_guard lock(m_db->mutex());
+                purgeExpired(*m_db, m_options.clock.nowSeconds());
+            } catch (const std::exception &error) {
+                std::cerr << "mirvo-server: purging expired rows failed: " << error.what() << std::endl;
+            }
+        } while (!m_housekeepingWake.wait_for(wait, kInterval, [this] { return m_stopping; }));
+    });
+}
+
+void Server::stopHousekeeping()
+{
+    {
+        const std::lock_guard lock(m_housekeepingMutex);
+        m_stopping = true;
+    }
+    m_housekeepingWake.notify_all();
+    if (m_housekeeper.joinable())
+        m_housekeeper.join();
 }
 
 int Server::bind()

@@ -2,7 +2,9 @@
 
 #include "options.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -42,6 +44,9 @@ public:
     const ServerOptions &options() const { return m_options; }
 
 private:
+    void startHousekeeping();
+    void stopHousekeeping();
+
     ServerOptions m_options;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Outbox> m_outbox;
@@ -50,6 +55,10 @@ private:
     std::unique_ptr<Services> m_services;
     std::unique_ptr<Router> m_router;
     std::thread m_thread;
+    std::thread m_housekeeper;
+    std::mutex m_housekeepingMutex;
+    std::condition_variable m_housekeepingWake;
+    bool m_stopping = false;
     int m_port = 0;
 };
 
