@@ -85,7 +85,8 @@ Json login(Call &call)
         recordFailedLogin(call, email, user);
         throw badCredentials();
     }
-    clearFailuresStartingWith(call.db, signInKeyPrefix(email));
+    // Only this source starts afresh: the owner signing in must not wipe a stranger's count.
+    clearFailures(call.db, signInKey(email, call.ip));
     if (!user->verified) {
         recordEvent(call.db, user->id, "login.unverified", call.ip, call.now);
         throw ApiError(403, "EMAIL_NOT_VERIFIED", "Επιβεβαίωσε πρώτα το email σου.");

@@ -66,8 +66,9 @@ std::string Outbox::send(const std::string &to, const std::string &subject, cons
               .count();
     const std::filesystem::path path
         = std::filesystem::path(m_directory) / (std::to_string(stamp) + "-" + std::to_string(++m_sequence) + ".eml");
-    writePrivateFile(path, "To: " + to + "\r\nSubject: " + subject
-                               + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n");
+    writePrivateFile(path,
+                     "To: " + to + "\r\nSubject: " + subject + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                         + body + "\r\n");
     if (!m_quiet)
         std::cout << "Email γράφτηκε: " << path.string() << std::endl;
     return path.string();

@@ -2,6 +2,7 @@
 #include "audit.h"
 #include "crypto.h"
 #include "database.h"
+#include "failures.h"
 #include "mail_links.h"
 #include "router.h"
 #include "sessions.h"
@@ -163,6 +164,9 @@ void resetSubmit(Call &call)
                 hash, call.now, link->userId);
     revokeSessions(call.db, link->userId, call.now);
     cancelPendingLinks(call, link->userId);
+    // The owner proved the mailbox: failures counted against the address no longer hold them up.
+    if (const auto user = findUser(call.db, link->userId))
+        clearFailuresStartingWith(call.db, signInKeyPrefix(user->email));
     recordEvent(call.db, link->userId, "password.changed", call.ip, call.now);
     writePage(call, 200, kResetTitle, "<p>Ο κωδικός άλλαξε. Συνδέσου στο Mirvo με τον νέο κωδικό.</p>");
 }
