@@ -1,6 +1,6 @@
 #include "http_json.h"
 
-#include <httplib.h>
+#include "http_server.h"
 
 #include <cctype>
 
@@ -85,13 +85,13 @@ std::string validUtf8(std::string_view text, size_t maxBytes)
     return out;
 }
 
-void writeData(httplib::Response &response, const Json &data, int status)
+void writeData(http::Response &response, const Json &data, int status)
 {
     response.status = status;
     response.set_content(jsonText(Json{{"data", data}}), "application/json; charset=utf-8");
 }
 
-void writeError(httplib::Response &response, const ApiError &error)
+void writeError(http::Response &response, const ApiError &error)
 {
     Json body{{"code", error.code()}, {"message", error.message()}};
     if (!error.details().is_null())
@@ -112,7 +112,7 @@ bool isJsonMediaType(std::string contentType)
 
 } // namespace
 
-Json parseBody(const httplib::Request &request)
+Json parseBody(const http::Request &request)
 {
     if (request.body.empty())
         return Json::object();

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace httplib {
+namespace mirvo::server::http {
 struct Request;
 struct Response;
-} // namespace httplib
+} // namespace mirvo::server::http
 
 namespace mirvo::server {
 
@@ -41,11 +41,11 @@ ApiError notFound();
 // 429 "RATE_LIMITED".
 ApiError rateLimited();
 
-void writeData(httplib::Response &response, const Json &data, int status = 200);
-void writeError(httplib::Response &response, const ApiError &error);
+void writeData(http::Response &response, const Json &data, int status = 200);
+void writeError(http::Response &response, const ApiError &error);
 
 // The request body as a JSON object; an empty body counts as {}.
-Json parseBody(const httplib::Request &request);
+Json parseBody(const http::Request &request);
 
 size_t utf8Length(std::string_view text);
 std::string trimmed(std::string_view text);

@@ -8,7 +8,7 @@
 #include "sessions.h"
 #include "users.h"
 
-#include <httplib.h>
+#include "http_server.h"
 
 namespace mirvo::server {
 

@@ -5,13 +5,13 @@
 #include "rate_limiter.h"
 #include "sessions.h"
 
-#include <httplib.h>
+#include "http_server.h"
 
 #include <iostream>
 
 namespace mirvo::server {
 
-Call::Call(const httplib::Request &request, httplib::Response &response, Services &services)
+Call::Call(const http::Request &request, http::Response &response, Services &services)
     : request(request)
     , response(response)
     , services(services)
@@ -52,7 +52,7 @@ std::optional<std::string> Call::query(const std::string &name) const
     return request.get_param_value(name);
 }
 
-Router::Router(httplib::Server &server, Services &services)
+Router::Router(http::HttpServer &server, Services &services)
     : m_server(server)
     , m_services(services)
 {
@@ -68,7 +68,7 @@ bool looksLikeAddress(std::string_view text)
 
 // The client's address: the connecting peer, or, when that is the trusted proxy, the address the
 // proxy appended last to X-Forwarded-For (earlier entries come from the client and prove nothing).
-std::string clientAddress(const httplib::Request &request, const ServerOptions &options)
+std::string clientAddress(const http::Request &request, const ServerOptions &options)
 {
     if (options.trustedProxy.empty() || request.remote_addr != options.trustedProxy)
         return request.remote_addr;
@@ -79,9 +79,30 @@ std::string clientAddress(const httplib::Request &request, const ServerOptions &
 
 } // namespace
 
+namespace {
+
+const char *methodName(Method method)
+{
+    switch (method) {
+    case Method::Get:
+        return "GET";
+    case Method::Post:
+        return "POST";
+    case Method::Put:
+        return "PUT";
+    case Method::Patch:
+        return "PATCH";
+    case Method::Delete:
+        return "DELETE";
+    }
+    return "";
+}
+
+} // namespace
+
 void Router::add(Method method, const std::string &pattern, std::function<void(Call &)> body)
 {
-    auto handler = [this, body = std::move(body)](const httplib::Request &request, httplib::Response &response) {
+    auto handler = [this, body = std::move(body)](const http::Request &request, http::Response &response) {
         Call call(request, response, m_services);
         call.ip = clientAddress(request, m_services.options);
         try {
@@ -98,23 +119,7 @@ void Router::add(Method method, const std::string &pattern, std::function<void(C
             writeError(response, ApiError(500, "ERROR", "Σφάλμα του server. Δοκίμασε ξανά."));
         }
     };
-    switch (method) {
-    case Method::Get:
-        m_server.Get(pattern, handler);
-        break;
-    case Method::Post:
-        m_server.Post(pattern, handler);
-        break;
-    case Method::Put:
-        m_server.Put(pattern, handler);
-        break;
-    case Method::Patch:
-        m_server.Patch(pattern, handler);
-        break;
-    case Method::Delete:
-        m_server.Delete(pattern, handler);
-        break;
-    }
+    m_server.route(methodName(method), pattern, handler);
 }
 
 namespace {

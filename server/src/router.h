@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-namespace httplib {
-class Server;
+namespace mirvo::server::http {
+class HttpServer;
 }
 
 namespace mirvo::server {
@@ -29,10 +29,10 @@ struct Services {
 
 // One request on its way through a handler.
 struct Call {
-    Call(const httplib::Request &request, httplib::Response &response, Services &services);
+    Call(const http::Request &request, http::Response &response, Services &services);
 
-    const httplib::Request &request;
-    httplib::Response &response;
+    const http::Request &request;
+    http::Response &response;
     Services &services;
     Database &db;
     std::int64_t now = 0;
@@ -74,7 +74,7 @@ enum class Method { Get, Post, Put, Patch, Delete };
 
 class Router {
 public:
-    Router(httplib::Server &server, Services &services);
+    Router(http::HttpServer &server, Services &services);
 
     // A route without a token; a non-empty `rateBucket` limits requests per client address.
     void open(Method method, const std::string &pattern, Handler handler, std::string rateBucket = {});
@@ -86,7 +86,7 @@ public:
 private:
     void add(Method method, const std::string &pattern, std::function<void(Call &)> body);
 
-    httplib::Server &m_server;
+    http::HttpServer &m_server;
     Services &m_services;
 };
 

@@ -21,8 +21,8 @@ private slots:
         QCOMPARE(registered.status, 200);
         QVERIFY(registered.data()["message"].is_string());
         // Registering again answers alike, and the newest link carries the newest password.
-        const Reply again
-            = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", TestServer::kPassword}});
+        const Reply again = server.post("/api/v1/auth/register",
+                                        {{"email", "anna@example.org"}, {"password", TestServer::kPassword}});
         QCOMPARE(again.status, registered.status);
         QCOMPARE(again.text, registered.text);
 
