@@ -27,15 +27,15 @@
 
 using namespace mirvo::server;
 using Json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
+using Stopwatch = std::chrono::steady_clock;
 
 namespace {
 
 constexpr const char *kPassword = "correct horse battery";
 
-double millisecondsSince(Clock::time_point start)
+double millisecondsSince(Stopwatch::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
 }
 
 long residentMegabytes()
@@ -139,7 +139,7 @@ public:
         std::vector<double> samples;
         auto http = client();
         for (int i = 0; i < count; ++i) {
-            const auto start = Clock::now();
+            const auto start = Stopwatch::now();
             const auto answer = http.Get("/api/v1/me", {{"Authorization", "Bearer " + token}});
             samples.push_back(answer && answer->status == 200 ? millisecondsSince(start) : 1e9);
         }
@@ -220,8 +220,8 @@ void signInsBeside()
     for (int source = 0; source < 6; ++source) {
         strangers.emplace_back([&, source] {
             int attempt = 0;
-            const auto until = Clock::now() + std::chrono::seconds(20);
-            while (running && Clock::now() < until) {
+            const auto until = Stopwatch::now() + std::chrono::seconds(20);
+            while (running && Stopwatch::now() < until) {
                 bench.post("/api/v1/auth/login",
                            {{"email", "guess" + std::to_string(attempt++) + "@example.org"}, {"password", "wrong"}},
                            {{"X-Forwarded-For", "10.0.0." + std::to_string(source)}});
@@ -245,10 +245,10 @@ void registrationTimes()
     std::vector<double> known;
     std::vector<double> unknown;
     for (int i = 0; i < 10; ++i) {
-        auto start = Clock::now();
+        auto start = Stopwatch::now();
         bench.post("/api/v1/auth/register", {{"email", "known@example.org"}, {"password", kPassword}});
         known.push_back(millisecondsSince(start));
-        start = Clock::now();
+        start = Stopwatch::now();
         bench.post("/api/v1/auth/register",
                    {{"email", "new" + std::to_string(i) + "@example.org"}, {"password", kPassword}});
         unknown.push_back(millisecondsSince(start));
@@ -270,7 +270,7 @@ void durableCommits()
         auto http = bench.client();
         const Json body{{"type", "income"}, {"date", "2026-01-01"}, {"amountCents", 100}, {"description", "x"}};
         constexpr int kCount = 300;
-        const auto start = Clock::now();
+        const auto start = Stopwatch::now();
         for (int i = 0; i < kCount; ++i)
             http.Post("/api/v1/transactions", {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
         std::printf("POST /transactions with synchronous=%s: %.2f ms each (%d requests)\n", mode,

@@ -251,9 +251,11 @@ struct Dispatcher {
             return begin(server, connection, url, method, state);
         if (*uploadSize > 0) {
             // A body without a declared length (chunked) is cut off at the limit: the connection closes.
-            if (exchange->request.body.size() + *uploadSize > server.m_limits.maxBodyBytes)
+            if (exchange->request.body.size() + *uploadSize > server.m_limits.maxBodyBytes
+                || server.m_bufferedBodyBytes + *uploadSize > server.m_limits.maxBufferedBodyBytes)
                 return MHD_NO;
             exchange->request.body.append(uploadData, *uploadSize);
+            server.m_bufferedBodyBytes += *uploadSize;
             *uploadSize = 0;
             return MHD_YES;
         }
@@ -314,10 +316,12 @@ struct Dispatcher {
         return MHD_YES;
     }
 
-    static void completed(void *, MHD_Connection *, void **state, MHD_RequestTerminationCode)
+    static void completed(void *cls, MHD_Connection *, void **state, MHD_RequestTerminationCode)
     {
-        delete static_cast<HttpServer::Exchange *>(*state);
+        const std::unique_ptr<HttpServer::Exchange> exchange(static_cast<HttpServer::Exchange *>(*state));
         *state = nullptr;
+        if (exchange)
+            static_cast<HttpServer *>(cls)->m_bufferedBodyBytes -= exchange->request.body.size();
     }
 };
 
@@ -374,7 +378,7 @@ int HttpServer::start(const std::string &host, int port, const TlsFiles *tls)
     };
     std::vector<MHD_OptionItem> options{
         option(MHD_OPTION_SOCK_ADDR, 0, address->ai_addr),
-        option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Dispatcher::completed)),
+        option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Dispatcher::completed), this),
         option(MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(m_limits.connectionMemoryBytes)),
         option(MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleTimeoutSeconds),
         option(MHD_OPTION_CONNECTION_LIMIT, m_limits.maxConnections),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -41,6 +42,8 @@ using Handler = std::function<void(const Request &, Response &)>;
 // Bounds that hold however clients behave; each refusal answers or closes before reading more.
 struct Limits {
     size_t maxBodyBytes = 1024 * 1024;
+    // Bodies of all connections together, so that many slow uploads cannot add up to gigabytes.
+    size_t maxBufferedBodyBytes = 64 * 1024 * 1024;
     size_t maxHeaderLines = 100;
     size_t maxHeaderBytes = 16 * 1024;
     // Per connection, for the request line, headers and read buffer together.
@@ -95,6 +98,7 @@ private:
     std::function<void(Response &)> m_refusal;
     std::multimap<std::string, std::string> m_defaultHeaders;
     std::unique_ptr<WorkerPool> m_workers;
+    std::atomic<size_t> m_bufferedBodyBytes = 0;
     MHD_Daemon *m_daemon = nullptr;
 };
 

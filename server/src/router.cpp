@@ -77,10 +77,6 @@ std::string clientAddress(const http::Request &request, const ServerOptions &opt
     return looksLikeAddress(last) ? last : request.remote_addr;
 }
 
-} // namespace
-
-namespace {
-
 const char *methodName(Method method)
 {
     switch (method) {

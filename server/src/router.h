@@ -2,6 +2,7 @@
 
 #include "http_json.h"
 #include "options.h"
+#include "slow_work.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@ struct Services {
     const ServerOptions &options;
     Outbox &outbox;
     RateLimiter &limiter;
+    SlowWork &slowWork;
     std::string publicUrl;
 };
 
@@ -48,8 +50,9 @@ struct Call {
     std::int64_t pathId(int group = 1) const;
     std::optional<std::string> query(const std::string &name) const;
 
-    // Runs slow work that touches no table (password hashing) without the database lock, so that
-    // other users' requests go on meanwhile. Whatever was read before may have changed after it.
+    // Runs slow work that touches no table (password hashing) without the database lock and at
+    // lower priority, so that other users' requests go on meanwhile. Whatever was read before may
+    // have changed after it.
     template<typename Work>
     auto outsideLock(Work &&work)
     {
@@ -58,7 +61,7 @@ struct Call {
             std::unique_lock<std::mutex> *lock;
             ~Relock() { lock->lock(); }
         } relock{m_lock};
-        return work();
+        return services.slowWork.run(std::forward<Work>(work));
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include "http_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,7 @@ Server::Server(ServerOptions options)
     migrate(*m_db);
     m_outbox = std::make_unique<Outbox>(m_options.effectiveOutboxDir(), m_options.quiet);
     m_limiter = std::make_unique<RateLimiter>(m_options.rateLimit);
+    m_slowWork = std::make_unique<SlowWork>(std::max(1u, std::thread::hardware_concurrency()));
     if (!m_options.tlsCert.empty()) {
         m_tls = std::make_unique<http::TlsFiles>(
             http::TlsFiles{readTextFile(m_options.tlsCert, "certificate"), readTextFile(m_options.tlsKey, "key")});
@@ -80,7 +82,7 @@ Server::Server(ServerOptions options)
         [](const http::Request &, http::Response &response) { writeError(response, notFound()); });
     m_http->setRefusalHandler(writeRefusal);
     m_http->setDefaultHeaders({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
-    m_services = std::make_unique<Services>(Services{*m_db, m_options, *m_outbox, *m_limiter, {}});
+    m_services = std::make_unique<Services>(Services{*m_db, m_options, *m_outbox, *m_limiter, *m_slowWork, {}});
     m_router = std::make_unique<Router>(*m_http, *m_services);
     registerAuthRoutes(*m_router);
     registerPageRoutes(*m_router);

@@ -18,6 +18,7 @@ namespace mirvo::server {
 class Database;
 class Outbox;
 class RateLimiter;
+class SlowWork;
 struct Services;
 class Router;
 
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Outbox> m_outbox;
     std::unique_ptr<RateLimiter> m_limiter;
+    std::unique_ptr<SlowWork> m_slowWork;
     std::unique_ptr<http::TlsFiles> m_tls;
     std::unique_ptr<http::HttpServer> m_http;
     std::unique_ptr<Services> m_services;
