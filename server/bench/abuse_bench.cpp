@@ -238,24 +238,32 @@ void signInsBeside()
                 quiet.median, quiet.worst, busy.median, busy.worst);
 }
 
-void registrationTimes()
+// The same request for a registered address and for new ones, alternating.
+void knownAndUnknownTimes(Bench &bench, const std::string &path, const std::string &password, int count)
+{
+    std::vector<double> known;
+    std::vector<double> unknown;
+    for (int i = 0; i < count; ++i) {
+        auto start = Stopwatch::now();
+        bench.post(path, {{"email", "known@example.org"}, {"password", password}});
+        known.push_back(millisecondsSince(start));
+        start = Stopwatch::now();
+        const std::string email = "new" + std::to_string(path.size()) + "-" + std::to_string(i) + "@example.org";
+        bench.post(path, {{"email", email}, {"password", password}});
+        unknown.push_back(millisecondsSince(start));
+    }
+    std::printf("%s: registered address median %.1f ms, unknown address median %.1f ms\n", path.c_str(),
+                figuresOf(known).median, figuresOf(unknown).median);
+}
+
+void knownAndUnknownAddresses()
 {
     Bench bench(PasswordCost::interactive());
     bench.signedIn("known@example.org");
-    std::vector<double> known;
-    std::vector<double> unknown;
-    for (int i = 0; i < 10; ++i) {
-        auto start = Stopwatch::now();
-        bench.post("/api/v1/auth/register", {{"email", "known@example.org"}, {"password", kPassword}});
-        known.push_back(millisecondsSince(start));
-        start = Stopwatch::now();
-        bench.post("/api/v1/auth/register",
-                   {{"email", "new" + std::to_string(i) + "@example.org"}, {"password", kPassword}});
-        unknown.push_back(millisecondsSince(start));
-    }
-    const Figures k = figuresOf(known);
-    const Figures u = figuresOf(unknown);
-    std::printf("registration: known address median %.1f ms, new address median %.1f ms\n", k.median, u.median);
+    knownAndUnknownTimes(bench, "/api/v1/auth/register", kPassword, 10);
+    knownAndUnknownTimes(bench, "/api/v1/auth/forgot-password", kPassword, 10);
+    // Wrong passwords, fewer than the five that pause an address for a source.
+    knownAndUnknownTimes(bench, "/api/v1/auth/login", "not the password", 4);
 }
 
 void durableCommits()
@@ -287,7 +295,7 @@ int main()
     oversizedInput();
     manyRanges();
     signInsBeside();
-    registrationTimes();
+    knownAndUnknownAddresses();
     durableCommits();
     return 0;
 }

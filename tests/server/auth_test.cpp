@@ -92,15 +92,6 @@ private slots:
         QVERIFY(reply.body["error"]["message"].is_string());
     }
 
-    void bodyOverOneMegabyteIsRefused()
-    {
-        TestServer server;
-        const std::string big = "{\"email\":\"" + std::string(1024 * 1024 + 10, 'a') + "\"}";
-        const Reply reply = server.raw("POST", "/api/v1/auth/forgot-password", big, "application/json");
-        QCOMPARE(reply.status, 400);
-        QCOMPARE(reply.errorCode(), std::string("VALIDATION"));
-    }
-
     void wrongPasswordAndLockOut()
     {
         TestServer server;

@@ -101,7 +101,9 @@ private slots:
                                 "application/json\r\nContent-Length: 400000000\r\n\r\n"));
         const std::string answer = connection.receiveAll();
         QCOMPARE(statusOf(answer), 400);
-        QCOMPARE(Json::parse(bodyOf(answer))["error"]["code"].get<std::string>(), std::string("VALIDATION"));
+        const Json error = Json::parse(bodyOf(answer))["error"];
+        QCOMPARE(error["code"].get<std::string>(), std::string("VALIDATION"));
+        QCOMPARE(error["details"]["field"].get<std::string>(), std::string("body"));
     }
 
     void chunkedBodyIsCutOffAtTheLimit()

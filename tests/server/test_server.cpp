@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +34,9 @@ std::string Reply::errorCode() const
 TestServer::TestServer(RateLimit rateLimit, const std::function<void(ServerOptions &, const QTemporaryDir &)> &adjust)
     : m_now(std::make_shared<std::atomic<std::int64_t>>(kStart))
 {
+    // The server closes a connection whose body it refuses unread; a test still writing to it
+    // must see a failed write, not die of SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
