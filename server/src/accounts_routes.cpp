@@ -38,6 +38,7 @@ Json list(Call &call)
 Json create(Call &call)
 {
     const AccountFields fields = readAccount(call.body());
+    requireRoom(call.db, call.userId, RecordKind::accounts);
     call.db.run("INSERT INTO accounts(user_id, name, kind, opening_balance_cents, opening_balance_date, sort) "
                 "VALUES(?, ?, ?, ?, ?, (SELECT COALESCE(MAX(sort), -1) + 1 FROM accounts WHERE user_id = ?))",
                 call.userId, fields.name, fields.kind, fields.openingBalanceCents, fields.openingBalanceDate,

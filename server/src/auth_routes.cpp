@@ -2,6 +2,7 @@
 #include "audit.h"
 #include "crypto.h"
 #include "database.h"
+#include "failures.h"
 #include "mail_links.h"
 #include "router.h"
 #include "second_factor.h"
@@ -12,14 +13,23 @@ namespace mirvo::server {
 
 namespace {
 
-constexpr int kMaxFailedLogins = 5;
-constexpr std::int64_t kLockWindowSeconds = 15 * 60;
 constexpr std::int64_t kChallengeSeconds = 5 * 60;
 constexpr int kMaxChallengeAttempts = 5;
+// One source that keeps failing for one address waits 15 minutes; the owner elsewhere does not.
+constexpr FailurePolicy kSourcePolicy{5, 15 * 60, 15 * 60};
+// Failures from everywhere together pause the address, except for the places its owner has
+// signed in from before, so that an attacker who spreads guesses cannot keep the owner out.
+constexpr FailurePolicy kAddressPolicy{20, 15 * 60, 15 * 60};
+constexpr FailurePolicy kSecondFactorPolicy{5, 15 * 60, 15 * 60};
 
 ApiError badCredentials()
 {
     return ApiError(401, "BAD_CREDENTIALS", "Λάθος email ή κωδικός.");
+}
+
+ApiError loginLocked()
+{
+    return ApiError(429, "LOGIN_LOCKED", "Πολλές αποτυχημένες προσπάθειες. Δοκίμασε ξανά σε 15 λεπτά.");
 }
 
 ApiError challengeInvalid()
@@ -27,30 +37,37 @@ ApiError challengeInvalid()
     return ApiError(401, "CHALLENGE_INVALID", "Η σύνδεση έληξε. Συνδέσου ξανά.");
 }
 
-// Costs the same as checking a real password, so that unknown addresses are not told apart by time.
-void spendPasswordCheck(const PasswordCost &cost)
+// What an unknown address is checked against: the same hashing time as a real password.
+const std::string &decoyHash(const PasswordCost &cost)
 {
     static const std::string decoy = hashPassword(randomToken(), cost);
-    verifyPassword(decoy, randomToken());
+    return decoy;
 }
 
-void recordFailedLogin(Call &call, const UserRow &user)
+bool signInPaused(Call &call, const std::string &email, const std::optional<UserRow> &user)
 {
-    const bool windowOver = call.now - user.firstFailedAt >= kLockWindowSeconds;
-    const std::int64_t failures = windowOver ? 1 : user.failedLogins + 1;
-    const std::int64_t firstFailedAt = windowOver ? call.now : user.firstFailedAt;
-    const bool lock = failures >= kMaxFailedLogins;
-    call.db.run("UPDATE users SET failed_logins = ?, first_failed_at = ?, locked_until = ? WHERE id = ?",
-                lock ? 0 : failures, firstFailedAt, lock ? call.now + kLockWindowSeconds : user.lockedUntil, user.id);
-    recordEvent(call.db, user.id, "login.failed", call.ip, call.now);
-    if (lock)
-        recordEvent(call.db, user.id, "login.locked", call.ip, call.now);
+    if (pauseLeft(call.db, signInKey(email, call.ip), call.now) > 0)
+        return true;
+    const bool ownersPlace = user && hasSignedInFrom(call.db, user->id, call.ip);
+    return !ownersPlace && pauseLeft(call.db, signInKey(email), call.now) > 0;
+}
+
+void recordFailedLogin(Call &call, const std::string &email, const std::optional<UserRow> &user)
+{
+    const bool sourcePaused = recordFailure(call.db, signInKey(email, call.ip), kSourcePolicy, call.now);
+    const bool addressPaused = recordFailure(call.db, signInKey(email), kAddressPolicy, call.now);
+    if (!user)
+        return;
+    recordEvent(call.db, user->id, "login.failed", call.ip, call.now);
+    if (sourcePaused || addressPaused)
+        recordEvent(call.db, user->id, "login.locked", call.ip, call.now);
 }
 
 DeviceInfo deviceOf(Call &call, const Json &body)
 {
+    constexpr size_t kMaxUserAgentBytes = 300;
     std::string deviceName = trimmed(optionalText(body, "deviceName", 100).value_or(""));
-    return {deviceName, call.ip, call.userAgent().substr(0, 300)};
+    return {deviceName, call.ip, validUtf8(call.userAgent(), kMaxUserAgentBytes)};
 }
 
 Json login(Call &call)
@@ -60,17 +77,16 @@ Json login(Call &call)
     const std::string password = readPassword(body, "password");
     const DeviceInfo device = deviceOf(call, body);
     const auto user = findUserByEmail(call.db, email);
-    if (!user) {
-        spendPasswordCheck(call.services.options.passwordCost);
+    if (signInPaused(call, email, user))
+        throw loginLocked();
+    const std::string hash = user ? user->passwordHash : decoyHash(call.services.options.passwordCost);
+    const bool passwordMatches = call.outsideLock([&] { return verifyPassword(hash, password); });
+    if (!user || !passwordMatches) {
+        recordFailedLogin(call, email, user);
         throw badCredentials();
     }
-    if (user->lockedUntil > call.now)
-        throw ApiError(429, "LOGIN_LOCKED", "Πολλές αποτυχημένες προσπάθειες. Δοκίμασε ξανά σε 15 λεπτά.");
-    if (!verifyPassword(user->passwordHash, password)) {
-        recordFailedLogin(call, *user);
-        throw badCredentials();
-    }
-    call.db.run("UPDATE users SET failed_logins = 0, first_failed_at = 0 WHERE id = ?", user->id);
+    // Only this source starts afresh: the owner signing in must not wipe a stranger's count.
+    clearFailures(call.db, signInKey(email, call.ip));
     if (!user->verified) {
         recordEvent(call.db, user->id, "login.unverified", call.ip, call.now);
         throw ApiError(403, "EMAIL_NOT_VERIFIED", "Επιβεβαίωσε πρώτα το email σου.");
@@ -101,9 +117,13 @@ Json completeMfa(Call &call)
         throw challengeInvalid();
     const std::int64_t userId = row.integer(0);
     const DeviceInfo device{row.text(1), call.ip, row.text(2)};
+    // New challenges cost nothing to whoever knows the password: the tries of the account count.
+    if (pauseLeft(call.db, secondFactorKey(userId), call.now) > 0)
+        throw rateLimited();
     const FactorOutcome outcome = checkSecondFactor(call.db, userId, code, call.now);
     if (outcome == FactorOutcome::Invalid) {
         call.db.run("UPDATE mfa_challenges SET attempts = attempts + 1 WHERE token_hash = ?", hash);
+        recordFailure(call.db, secondFactorKey(userId), kSecondFactorPolicy, call.now);
         recordEvent(call.db, userId, "mfa.failed", call.ip, call.now);
         throw ApiError(401, "MFA_INVALID", "Λάθος κωδικός 2FA.");
     }
@@ -114,24 +134,30 @@ Json completeMfa(Call &call)
     return openSession(call.db, userId, device, call.now);
 }
 
+// Every address costs one password hash and one mail, whether it is new, waiting for confirmation
+// or confirmed, so that neither the answer nor its time tells who is registered.
 Json registerUser(Call &call)
 {
     const Json &body = call.body();
     const std::string email = readEmail(body, "email");
     const std::string password = readNewPassword(body, "password");
-    // The answer (status included) is the same whether the address is new or not, so that it tells
-    // nobody who is registered.
+    const PasswordCost cost = call.services.options.passwordCost;
+    const std::string hash = call.outsideLock([&] { return hashPassword(password, cost); });
     const Json answer{{"message", "Σου στείλαμε email επιβεβαίωσης. Έλεγξε το email σου."}};
     const auto existing = findUserByEmail(call.db, email);
-    if (existing) {
-        if (!existing->verified)
-            sendVerificationMail(call, existing->id, email);
+    if (existing && existing->verified) {
+        sendAlreadyRegisteredMail(call, email);
         return answer;
     }
-    const std::int64_t userId
-        = createUser(call.db, email, hashPassword(password, call.services.options.passwordCost), call.now, false);
+    if (existing) {
+        // A resent link confirms with the newest password; each registration's own link with its own.
+        call.db.run("UPDATE users SET password_hash = ? WHERE id = ?", hash, existing->id);
+        sendVerificationMail(call, existing->id, email, hash);
+        return answer;
+    }
+    const std::int64_t userId = createUser(call.db, email, hash, call.now, false);
     recordEvent(call.db, userId, "register", call.ip, call.now);
-    sendVerificationMail(call, userId, email);
+    sendVerificationMail(call, userId, email, hash);
     return answer;
 }
 

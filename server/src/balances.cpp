@@ -2,7 +2,17 @@
 
 #include "database.h"
 
+#include <stdexcept>
+
 namespace mirvo::server {
+
+std::int64_t checkedSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw std::overflow_error("a sum of cents went beyond 64 bits");
+    return sum;
+}
 
 std::map<std::int64_t, std::int64_t> accountBalances(Database &db, std::int64_t userId, const std::string &today)
 {

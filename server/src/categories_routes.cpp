@@ -44,6 +44,7 @@ Json list(Call &call)
 Json create(Call &call)
 {
     const CategoryFields fields = readCategory(call.body());
+    requireRoom(call.db, call.userId, RecordKind::categories);
     call.db.run("INSERT INTO categories(user_id, name, kind, icon, color, sort) VALUES(?, ?, ?, ?, ?, "
                 "(SELECT COALESCE(MAX(sort), -1) + 1 FROM categories WHERE user_id = ?))",
                 call.userId, fields.name, fields.kind, fields.icon, fields.color, call.userId);

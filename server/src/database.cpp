@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace mirvo::server {
 
 namespace {
@@ -9,6 +16,23 @@ namespace {
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
     throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// The database holds every user's money and two-factor secrets: a new file is readable by the
+// server's own user only, whatever the umask. SQLite gives its WAL and shared-memory files the
+// database file's mode.
+void createPrivately(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return;
+        throw DatabaseError("cannot create database " + path + ": " + std::strerror(errno));
+    }
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!ok)
+        throw DatabaseError("cannot restrict database " + path + ": " + std::strerror(errno));
 }
 
 } // namespace
@@ -92,6 +116,7 @@ std::optional<std::int64_t> Statement::optInteger(int column) const
 
 Database::Database(const std::string &path)
 {
+    createPrivately(path);
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr)
         != SQLITE_OK) {
@@ -101,7 +126,8 @@ Database::Database(const std::string &path)
     }
     sqlite3_busy_timeout(m_db, 5000);
     try {
-        exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
+        // FULL: a commit that was answered survives a power loss; NORMAL may lose the last ones in WAL mode.
+        exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;");
     } catch (...) {
         sqlite3_close(m_db);
         throw;
@@ -132,6 +158,32 @@ std::int64_t Database::lastInsertId() const
 int Database::changes() const
 {
     return sqlite3_changes(m_db);
+}
+
+void Database::backupTo(const std::string &path)
+{
+    createPrivately(path);
+    sqlite3 *target = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string message = target ? sqlite3_errmsg(target) : "out of memory";
+        sqlite3_close(target);
+        throw DatabaseError("cannot open backup " + path + ": " + message);
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        // Small steps with short pauses let the server's writers in between.
+        do {
+            rc = sqlite3_backup_step(backup, 256);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+    }
+    const std::string message = sqlite3_errmsg(target);
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError("backup to " + path + " failed: " + message);
 }
 
 Transaction::Transaction(Database &db)

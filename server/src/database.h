@@ -89,6 +89,10 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
+    // A consistent copy of the whole database at `path` (created 0600), taken while the server
+    // may go on writing: SQLite's online backup, restarted by SQLite when a write intervenes.
+    void backupTo(const std::string &path);
+
     // Every request holds this lock for its whole run, so each request sees and leaves
     // a consistent state (the booking of subscription charges relies on it).
     std::mutex &mutex() { return m_mutex; }

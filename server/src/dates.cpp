@@ -37,7 +37,7 @@ std::optional<Date> parseDate(std::string_view text)
     Date date;
     if (!readDigits(text, 0, 4, date.year) || !readDigits(text, 5, 2, date.month) || !readDigits(text, 8, 2, date.day))
         return std::nullopt;
-    if (date.year < 1900 || date.month < 1 || date.month > 12 || date.day < 1
+    if (date.year < kFirstYear || date.year > kLastYear || date.month < 1 || date.month > 12 || date.day < 1
         || date.day > daysInMonth(date.year, date.month))
         return std::nullopt;
     return date;

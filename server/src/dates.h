@@ -17,6 +17,12 @@ struct Date {
 };
 
 // Reads yyyy-MM-dd; none for any other shape or a day that does not exist (2026-02-30).
+// Years a date may fall in. No real record lies outside them, and a date far in the past would
+// have a subscription book centuries of charges in one request.
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2100;
+
+// A real calendar date yyyy-MM-dd from kFirstYear to kLastYear.
 std::optional<Date> parseDate(std::string_view text);
 std::string formatDate(const Date &date);
 

@@ -1,6 +1,8 @@
 #include "http_json.h"
 
-#include <httplib.h>
+#include "http_server.h"
+
+#include <cctype>
 
 namespace mirvo::server {
 
@@ -25,25 +27,99 @@ ApiError notFound()
     return ApiError(404, "NOT_FOUND", "Δεν βρέθηκε.");
 }
 
-void writeData(httplib::Response &response, const Json &data, int status)
+ApiError rateLimited()
 {
-    response.status = status;
-    response.set_content(Json{{"data", data}}.dump(), "application/json; charset=utf-8");
+    return ApiError(429, "RATE_LIMITED", "Πολλές προσπάθειες. Δοκίμασε ξανά σε λίγο.");
 }
 
-void writeError(httplib::Response &response, const ApiError &error)
+namespace {
+
+// Rows stored before texts were checked may hold invalid UTF-8: it is shown replaced, never refused.
+std::string jsonText(const Json &json)
+{
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The length of the well-formed UTF-8 character at the start of `text`, 0 when there is none.
+size_t utf8CharLength(std::string_view text)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        // Overlong forms and UTF-16 surrogates are not characters.
+        const bool overlong = lead == 0xE0 && byte(1) < 0xA0;
+        const bool surrogate = lead == 0xED && byte(1) >= 0xA0;
+        return overlong || surrogate ? 0 : 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        const bool overlong = lead == 0xF0 && byte(1) < 0x90;
+        const bool beyondUnicode = lead == 0xF4 && byte(1) >= 0x90;
+        return overlong || beyondUnicode ? 0 : 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string validUtf8(std::string_view text, size_t maxBytes)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    while (!text.empty()) {
+        const size_t length = utf8CharLength(text);
+        const std::string_view piece = length ? text.substr(0, length) : kReplacement;
+        if (out.size() + piece.size() > maxBytes)
+            break;
+        out += piece;
+        text.remove_prefix(length ? length : 1);
+    }
+    return out;
+}
+
+void writeData(http::Response &response, const Json &data, int status)
+{
+    response.status = status;
+    response.set_content(jsonText(Json{{"data", data}}), "application/json; charset=utf-8");
+}
+
+void writeError(http::Response &response, const ApiError &error)
 {
     Json body{{"code", error.code()}, {"message", error.message()}};
     if (!error.details().is_null())
         body["details"] = error.details();
     response.status = error.status();
-    response.set_content(Json{{"error", body}}.dump(), "application/json; charset=utf-8");
+    response.set_content(jsonText(Json{{"error", body}}), "application/json; charset=utf-8");
 }
 
-Json parseBody(const httplib::Request &request)
+namespace {
+
+bool isJsonMediaType(std::string contentType)
+{
+    contentType = trimmed(contentType.substr(0, contentType.find(';')));
+    for (char &c : contentType)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return contentType == "application/json";
+}
+
+} // namespace
+
+Json parseBody(const http::Request &request)
 {
     if (request.body.empty())
         return Json::object();
+    // A web page can send text/plain or a form to any address without asking first, never JSON:
+    // refusing everything else keeps other sites from posting in a visitor's name.
+    if (!isJsonMediaType(request.get_header_value("Content-Type")))
+        throw ApiError(415, "UNSUPPORTED_MEDIA_TYPE", "Το σώμα του αιτήματος πρέπει να είναι JSON.");
     Json body = Json::parse(request.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         throw validationError("body", "Το σώμα του αιτήματος δεν είναι έγκυρο JSON αντικείμενο.");

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace httplib {
+namespace mirvo::server::http {
 struct Request;
 struct Response;
-} // namespace httplib
+} // namespace mirvo::server::http
 
 namespace mirvo::server {
 
@@ -38,15 +38,20 @@ private:
 // 400 "VALIDATION" naming the field at fault.
 ApiError validationError(std::string_view field, std::string message = {});
 ApiError notFound();
+// 429 "RATE_LIMITED".
+ApiError rateLimited();
 
-void writeData(httplib::Response &response, const Json &data, int status = 200);
-void writeError(httplib::Response &response, const ApiError &error);
+void writeData(http::Response &response, const Json &data, int status = 200);
+void writeError(http::Response &response, const ApiError &error);
 
 // The request body as a JSON object; an empty body counts as {}.
-Json parseBody(const httplib::Request &request);
+Json parseBody(const http::Request &request);
 
 size_t utf8Length(std::string_view text);
 std::string trimmed(std::string_view text);
+// The text as valid UTF-8 of at most `maxBytes`: each invalid byte becomes U+FFFD and the cut
+// never falls inside a character. For texts from outside that are stored and shown later.
+std::string validUtf8(std::string_view text, size_t maxBytes);
 
 // Field readers: each refuses a wrong type or an absent required field with "VALIDATION".
 std::string requiredText(const Json &body, std::string_view field, size_t maxChars);

@@ -2,7 +2,23 @@
 #include "demo.h"
 #include "server.h"
 
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
+
+namespace {
+
+void backUp(const mirvo::server::ServerOptions &options)
+{
+    if (!std::filesystem::exists(options.databasePath))
+        throw std::runtime_error("no database at " + options.databasePath);
+    if (std::filesystem::exists(options.backupPath))
+        throw std::runtime_error(options.backupPath + " exists already; choose a new file");
+    mirvo::server::Database(options.databasePath).backupTo(options.backupPath);
+    std::cout << "Αντίγραφο της βάσης: " << options.backupPath << std::endl;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -13,6 +29,10 @@ int main(int argc, char **argv)
         return parsed.isError ? 2 : 0;
     }
     try {
+        if (!parsed.options->backupPath.empty()) {
+            backUp(*parsed.options);
+            return 0;
+        }
         Server server(*parsed.options);
         const int port = server.bind();
         if (parsed.options->demo) {

@@ -26,11 +26,13 @@ Json changePassword(Call &call)
     const Json &body = call.body();
     const std::string current = readPassword(body, "currentPassword");
     const std::string next = readNewPassword(body, "newPassword");
-    reauthenticate(call.db, call.userId, current, optionalText(body, "code", 50), call.ip, call.now);
-    call.db.run("UPDATE users SET password_hash = ? WHERE id = ?",
-                hashPassword(next, call.services.options.passwordCost), call.userId);
-    // Whoever knew the old password is signed out everywhere but here.
+    reauthenticate(call, current, optionalText(body, "code", 50));
+    const PasswordCost cost = call.services.options.passwordCost;
+    const std::string hash = call.outsideLock([&] { return hashPassword(next, cost); });
+    call.db.run("UPDATE users SET password_hash = ? WHERE id = ?", hash, call.userId);
+    // Whoever knew the old password is signed out everywhere but here, and no link sent before stays usable.
     revokeSessions(call.db, call.userId, call.now, call.sessionId);
+    cancelPendingLinks(call, call.userId);
     recordEvent(call.db, call.userId, "password.changed", call.ip, call.now);
     return Json{{"message", "Ο κωδικός άλλαξε."}};
 }
@@ -40,7 +42,7 @@ Json changeEmail(Call &call)
     const Json &body = call.body();
     const std::string password = readPassword(body, "password");
     const std::string newEmail = readEmail(body, "newEmail");
-    reauthenticate(call.db, call.userId, password, optionalText(body, "code", 50), call.ip, call.now);
+    reauthenticate(call, password, optionalText(body, "code", 50));
     if (findUserByEmail(call.db, newEmail))
         throw ApiError(409, "EMAIL_TAKEN", "Αυτό το email χρησιμοποιείται ήδη.");
     sendEmailChangeMail(call, call.userId, newEmail);
@@ -84,7 +86,7 @@ Json deleteMe(Call &call)
     const std::string password = readPassword(body, "password");
     if (optionalText(body, "confirm", 50).value_or("") != "ΔΙΑΓΡΑΦΗ")
         throw validationError("confirm", "Γράψε ΔΙΑΓΡΑΦΗ με κεφαλαία.");
-    reauthenticate(call.db, call.userId, password, optionalText(body, "code", 50), call.ip, call.now);
+    reauthenticate(call, password, optionalText(body, "code", 50));
     // Every row of the user goes with it through the cascading foreign keys.
     call.db.run("DELETE FROM users WHERE id = ?", call.userId);
     return Json::object();

@@ -42,7 +42,7 @@ bool mfaEnabled(Call &call)
 Json setup(Call &call)
 {
     const std::string password = readPassword(call.body(), "password");
-    reauthenticate(call.db, call.userId, password, std::nullopt, call.ip, call.now, false);
+    reauthenticate(call, password, std::nullopt, false);
     if (mfaEnabled(call))
         throw ApiError(409, "MFA_ALREADY_ENABLED", "Το 2FA είναι ήδη ενεργό.");
     const std::string secret = newTotpSecret();
@@ -82,8 +82,7 @@ void requireEnabled(Call &call)
 Json disable(Call &call)
 {
     const Json &body = call.body();
-    reauthenticate(call.db, call.userId, readPassword(body, "password"), optionalText(body, "code", 50), call.ip,
-                   call.now);
+    reauthenticate(call, readPassword(body, "password"), optionalText(body, "code", 50));
     requireEnabled(call);
     Transaction transaction(call.db);
     call.db.run("UPDATE users SET mfa_enabled = 0, mfa_secret = NULL, mfa_pending_secret = NULL WHERE id = ?",
@@ -98,8 +97,7 @@ Json regenerate(Call &call)
 {
     const Json &body = call.body();
     requireEnabled(call);
-    reauthenticate(call.db, call.userId, readPassword(body, "password"), optionalText(body, "code", 50), call.ip,
-                   call.now);
+    reauthenticate(call, readPassword(body, "password"), optionalText(body, "code", 50));
     Transaction transaction(call.db);
     const auto codes = issueRecoveryCodes(call.db, call.userId);
     recordEvent(call.db, call.userId, "mfa.recovery_codes_regenerated", call.ip, call.now);

@@ -53,14 +53,17 @@ std::string ServerOptions::effectiveOutboxDir() const
 std::string usageText()
 {
     return "Χρήση: mirvo-server --db FILE [--listen HOST:PORT] [--public-url URL] [--outbox DIR]\n"
-           "                    [--release FILE] [--tls-cert FILE --tls-key FILE] [--demo]\n"
+           "                    [--release FILE] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDRESS]\n"
+           "                    [--demo] [--backup FILE]\n"
            "  --listen     διεύθυνση και θύρα (προεπιλογή 127.0.0.1:8787)\n"
            "  --db         το αρχείο της βάσης SQLite (δημιουργείται αν λείπει)\n"
            "  --public-url η διεύθυνση στους συνδέσμους των email\n"
            "  --outbox     φάκελος όπου γράφονται τα email αντί να σταλούν\n"
            "  --release    αρχείο JSON που σερβίρεται ως /downloads/latest.json\n"
            "  --tls-cert, --tls-key  πιστοποιητικό και κλειδί για HTTPS\n"
-           "  --demo       δημιουργεί (μία φορά) τον χρήστη επίδειξης\n";
+           "  --trusted-proxy  ο reverse proxy του οποίου το X-Forwarded-For δείχνει τον πελάτη\n"
+           "  --demo       δημιουργεί (μία φορά) τον χρήστη επίδειξης\n"
+           "  --backup     αντιγράφει τη βάση (και εν λειτουργία) στο FILE και τελειώνει\n";
 }
 
 namespace {
@@ -118,6 +121,10 @@ ParsedOptions parseOptions(const std::vector<std::string> &arguments)
             target = &options.tlsCert;
         else if (name == "--tls-key")
             target = &options.tlsKey;
+        else if (name == "--trusted-proxy")
+            target = &options.trustedProxy;
+        else if (name == "--backup")
+            target = &options.backupPath;
         else if (name != "--listen")
             return failure("Άγνωστη επιλογή: " + name + "\n" + usageText());
         if (i + 1 >= arguments.size())

@@ -34,6 +34,10 @@ struct ServerOptions {
     std::string releaseFile;
     std::string tlsCert;
     std::string tlsKey;
+    // The reverse proxy whose X-Forwarded-For names the client; from any other peer the header is ignored.
+    std::string trustedProxy;
+    // When set, the program copies the database there and ends instead of serving.
+    std::string backupPath;
     bool demo = false;
     bool quiet = false; // no line per written e-mail (tests)
     PasswordCost passwordCost = PasswordCost::interactive();

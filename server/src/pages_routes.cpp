@@ -2,12 +2,13 @@
 #include "audit.h"
 #include "crypto.h"
 #include "database.h"
+#include "failures.h"
 #include "mail_links.h"
 #include "router.h"
 #include "sessions.h"
 #include "users.h"
 
-#include <httplib.h>
+#include "http_server.h"
 
 namespace mirvo::server {
 
@@ -62,25 +63,47 @@ void writePage(Call &call, int status, const std::string &title, const std::stri
                               "text/html; charset=utf-8");
 }
 
+void confirmRegistration(Call &call, const RedeemedLink &link)
+{
+    // The password is the one chosen with this link: whoever registered the address before its
+    // owner cannot keep a password of their own.
+    if (link.passwordHash)
+        call.db.run("UPDATE users SET password_hash = ? WHERE id = ?", *link.passwordHash, link.userId);
+    call.db.run("UPDATE users SET email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?", call.now,
+                link.userId);
+    cancelPendingLinks(call, link.userId);
+    recordEvent(call.db, link.userId, "email.verified", call.ip, call.now);
+}
+
+bool changeEmail(Call &call, const RedeemedLink &link)
+{
+    if (findUserByEmail(call.db, *link.newEmail))
+        return false;
+    const auto user = findUser(call.db, link.userId);
+    if (!user)
+        return false;
+    call.db.run("UPDATE users SET email = ?, email_verified_at = ? WHERE id = ?", *link.newEmail, call.now,
+                link.userId);
+    cancelPendingLinks(call, link.userId);
+    recordEvent(call.db, link.userId, "email.changed", call.ip, call.now);
+    sendEmailChangedNotice(call, user->email, *link.newEmail);
+    return true;
+}
+
 void verifyPage(Call &call)
 {
     const std::string token = call.query("token").value_or("");
     const std::string title = "Επιβεβαίωση email";
     if (auto link = redeemLink(call, LinkPurpose::Verify, token)) {
-        call.db.run("UPDATE users SET email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?", call.now,
-                    link->userId);
-        recordEvent(call.db, link->userId, "email.verified", call.ip, call.now);
+        confirmRegistration(call, *link);
         writePage(call, 200, title, "<p>Το email σου επιβεβαιώθηκε. Μπορείς να συνδεθείς στο Mirvo.</p>");
         return;
     }
     if (auto link = redeemLink(call, LinkPurpose::EmailChange, token)) {
-        if (findUserByEmail(call.db, *link->newEmail)) {
+        if (!changeEmail(call, *link)) {
             writePage(call, 409, title, "<p class=\"error\">Αυτό το email χρησιμοποιείται ήδη.</p>");
             return;
         }
-        call.db.run("UPDATE users SET email = ?, email_verified_at = ? WHERE id = ?", *link->newEmail, call.now,
-                    link->userId);
-        recordEvent(call.db, link->userId, "email.changed", call.ip, call.now);
         writePage(call, 200, title, "<p>Το νέο email του λογαριασμού σου επιβεβαιώθηκε.</p>");
         return;
     }
@@ -128,12 +151,22 @@ void resetSubmit(Call &call)
         writePage(call, 400, kResetTitle, resetForm(token, "Οι δύο κωδικοί δεν ταιριάζουν."));
         return;
     }
+    const PasswordCost cost = call.services.options.passwordCost;
+    const std::string hash = call.outsideLock([&] { return hashPassword(password, cost); });
+    // The link may have been used or cancelled while the password was being hashed.
     const auto link = redeemLink(call, LinkPurpose::Reset, token);
+    if (!link) {
+        writePage(call, 400, kResetTitle, kLinkInvalid);
+        return;
+    }
     // Opening the link proves the address as well.
-    call.db.run("UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = 0, "
-                "email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?",
-                hashPassword(password, call.services.options.passwordCost), call.now, link->userId);
+    call.db.run("UPDATE users SET password_hash = ?, email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?",
+                hash, call.now, link->userId);
     revokeSessions(call.db, link->userId, call.now);
+    cancelPendingLinks(call, link->userId);
+    // The owner proved the mailbox: failures counted against the address no longer hold them up.
+    if (const auto user = findUser(call.db, link->userId))
+        clearFailuresStartingWith(call.db, signInKeyPrefix(user->email));
     recordEvent(call.db, link->userId, "password.changed", call.ip, call.now);
     writePage(call, 200, kResetTitle, "<p>Ο κωδικός άλλαξε. Συνδέσου στο Mirvo με τον νέο κωδικό.</p>");
 }

@@ -230,6 +230,25 @@ void applyArchived(Database &db, ArchivableTable table, const Json &body, std::i
     db.run(sql, archived, now, id);
 }
 
+void requireRoom(Database &db, std::int64_t userId, RecordKind kind)
+{
+    struct Ceiling {
+        const char *countSql; // fixed per kind: nothing from the request reaches the SQL text
+        std::int64_t limit;
+    };
+    static constexpr Ceiling kAccounts{"SELECT COUNT(*) FROM accounts WHERE user_id = ?", 200};
+    static constexpr Ceiling kCategories{"SELECT COUNT(*) FROM categories WHERE user_id = ?", 500};
+    static constexpr Ceiling kSubscriptions{"SELECT COUNT(*) FROM subscriptions WHERE user_id = ?", 500};
+    static constexpr Ceiling kTransactions{"SELECT COUNT(*) FROM transactions WHERE user_id = ?", 1'000'000};
+    const Ceiling &ceiling = kind == RecordKind::accounts ? kAccounts
+        : kind == RecordKind::categories                  ? kCategories
+        : kind == RecordKind::subscriptions               ? kSubscriptions
+                                                          : kTransactions;
+    auto row = db.query(ceiling.countSql, userId);
+    if (row.step() && row.integer(0) >= ceiling.limit)
+        throw ApiError(409, "LIMIT_REACHED", "Έφτασες το όριο εγγραφών αυτού του είδους.");
+}
+
 Json merged(Json record, const Json &changes)
 {
     for (auto it = changes.begin(); it != changes.end(); ++it)

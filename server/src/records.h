@@ -43,6 +43,12 @@ enum class ArchivableTable { accounts, categories };
 // the first archiving is kept while it stays archived.
 void applyArchived(Database &db, ArchivableTable table, const Json &body, std::int64_t id, std::int64_t now);
 
+// Per-user ceilings that no real household meets but that keep one account from filling the disk
+// or sums from leaving 64 bits.
+enum class RecordKind { accounts, categories, subscriptions, transactions };
+// 409 "LIMIT_REACHED" when the user already keeps as many records of the kind as allowed.
+void requireRoom(Database &db, std::int64_t userId, RecordKind kind);
+
 // Applies the keys present in `changes` over `record`: how PATCH reuses the checks of POST.
 Json merged(Json record, const Json &changes);
 

@@ -5,13 +5,13 @@
 #include "rate_limiter.h"
 #include "sessions.h"
 
-#include <httplib.h>
+#include "http_server.h"
 
 #include <iostream>
 
 namespace mirvo::server {
 
-Call::Call(const httplib::Request &request, httplib::Response &response, Services &services)
+Call::Call(const http::Request &request, http::Response &response, Services &services)
     : request(request)
     , response(response)
     , services(services)
@@ -52,19 +52,58 @@ std::optional<std::string> Call::query(const std::string &name) const
     return request.get_param_value(name);
 }
 
-Router::Router(httplib::Server &server, Services &services)
+Router::Router(http::HttpServer &server, Services &services)
     : m_server(server)
     , m_services(services)
 {
 }
 
+namespace {
+
+bool looksLikeAddress(std::string_view text)
+{
+    return !text.empty() && text.size() <= 45
+        && text.find_first_not_of("0123456789abcdefABCDEF.:") == std::string_view::npos;
+}
+
+// The client's address: the connecting peer, or, when that is the trusted proxy, the address the
+// proxy appended last to X-Forwarded-For (earlier entries come from the client and prove nothing).
+std::string clientAddress(const http::Request &request, const ServerOptions &options)
+{
+    if (options.trustedProxy.empty() || request.remote_addr != options.trustedProxy)
+        return request.remote_addr;
+    const std::string forwarded = request.get_header_value("X-Forwarded-For");
+    const std::string last = trimmed(forwarded.substr(forwarded.rfind(',') + 1));
+    return looksLikeAddress(last) ? last : request.remote_addr;
+}
+
+const char *methodName(Method method)
+{
+    switch (method) {
+    case Method::Get:
+        return "GET";
+    case Method::Post:
+        return "POST";
+    case Method::Put:
+        return "PUT";
+    case Method::Patch:
+        return "PATCH";
+    case Method::Delete:
+        return "DELETE";
+    }
+    return "";
+}
+
+} // namespace
+
 void Router::add(Method method, const std::string &pattern, std::function<void(Call &)> body)
 {
-    auto handler = [this, body = std::move(body)](const httplib::Request &request, httplib::Response &response) {
+    auto handler = [this, body = std::move(body)](const http::Request &request, http::Response &response) {
         Call call(request, response, m_services);
-        call.ip = request.remote_addr;
+        call.ip = clientAddress(request, m_services.options);
         try {
-            const std::lock_guard lock(m_services.db.mutex());
+            std::unique_lock lock(m_services.db.mutex());
+            call.m_lock = &lock;
             call.now = m_services.options.clock.nowSeconds();
             call.today = m_services.options.clock.dateOf(call.now);
             body(call);
@@ -76,23 +115,7 @@ void Router::add(Method method, const std::string &pattern, std::function<void(C
             writeError(response, ApiError(500, "ERROR", "Σφάλμα του server. Δοκίμασε ξανά."));
         }
     };
-    switch (method) {
-    case Method::Get:
-        m_server.Get(pattern, handler);
-        break;
-    case Method::Post:
-        m_server.Post(pattern, handler);
-        break;
-    case Method::Put:
-        m_server.Put(pattern, handler);
-        break;
-    case Method::Patch:
-        m_server.Patch(pattern, handler);
-        break;
-    case Method::Delete:
-        m_server.Delete(pattern, handler);
-        break;
-    }
+    m_server.route(methodName(method), pattern, handler);
 }
 
 namespace {
@@ -100,7 +123,7 @@ namespace {
 void checkRate(Call &call, const std::string &bucket)
 {
     if (!bucket.empty() && !call.services.limiter.allow(bucket + "|" + call.ip, call.now))
-        throw ApiError(429, "RATE_LIMITED", "Πολλές προσπάθειες. Δοκίμασε ξανά σε λίγο.");
+        throw rateLimited();
 }
 
 } // namespace

@@ -2,14 +2,16 @@
 
 #include "http_json.h"
 #include "options.h"
+#include "slow_work.h"
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
-namespace httplib {
-class Server;
+namespace mirvo::server::http {
+class HttpServer;
 }
 
 namespace mirvo::server {
@@ -23,15 +25,16 @@ struct Services {
     const ServerOptions &options;
     Outbox &outbox;
     RateLimiter &limiter;
+    SlowWork &slowWork;
     std::string publicUrl;
 };
 
 // One request on its way through a handler.
 struct Call {
-    Call(const httplib::Request &request, httplib::Response &response, Services &services);
+    Call(const http::Request &request, http::Response &response, Services &services);
 
-    const httplib::Request &request;
-    httplib::Response &response;
+    const http::Request &request;
+    http::Response &response;
     Services &services;
     Database &db;
     std::int64_t now = 0;
@@ -47,8 +50,24 @@ struct Call {
     std::int64_t pathId(int group = 1) const;
     std::optional<std::string> query(const std::string &name) const;
 
+    // Runs slow work that touches no table (password hashing) without the database lock and at
+    // lower priority, so that other users' requests go on meanwhile. Whatever was read before may
+    // have changed after it.
+    template<typename Work>
+    auto outsideLock(Work &&work)
+    {
+        m_lock->unlock();
+        struct Relock {
+            std::unique_lock<std::mutex> *lock;
+            ~Relock() { lock->lock(); }
+        } relock{m_lock};
+        return services.slowWork.run(std::forward<Work>(work));
+    }
+
 private:
+    friend class Router;
     std::optional<Json> m_body;
+    std::unique_lock<std::mutex> *m_lock = nullptr;
 };
 
 using Handler = std::function<Json(Call &)>;
@@ -58,7 +77,7 @@ enum class Method { Get, Post, Put, Patch, Delete };
 
 class Router {
 public:
-    Router(httplib::Server &server, Services &services);
+    Router(http::HttpServer &server, Services &services);
 
     // A route without a token; a non-empty `rateBucket` limits requests per client address.
     void open(Method method, const std::string &pattern, Handler handler, std::string rateBucket = {});
@@ -70,7 +89,7 @@ public:
 private:
     void add(Method method, const std::string &pattern, std::function<void(Call &)> body);
 
-    httplib::Server &m_server;
+    http::HttpServer &m_server;
     Services &m_services;
 };
 

@@ -19,9 +19,6 @@ CREATE TABLE IF NOT EXISTS users (
   mfa_secret TEXT,
   mfa_pending_secret TEXT,
   mfa_last_step INTEGER NOT NULL DEFAULT 0,
-  failed_logins INTEGER NOT NULL DEFAULT 0,
-  first_failed_at INTEGER NOT NULL DEFAULT 0,
-  locked_until INTEGER NOT NULL DEFAULT 0,
   created_at INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS sessions (
@@ -55,6 +52,14 @@ CREATE TABLE IF NOT EXISTS email_tokens (
   used_at INTEGER
 );
 CREATE INDEX IF NOT EXISTS email_tokens_user ON email_tokens(user_id);
+-- Failed attempts per key (sign-in per address and source, codes and passwords per user). Kept
+-- for addresses that belong to nobody as well, so that they behave like registered ones.
+CREATE TABLE IF NOT EXISTS failures (
+  key TEXT PRIMARY KEY,
+  count INTEGER NOT NULL,
+  first_failed_at INTEGER NOT NULL,
+  paused_until INTEGER NOT NULL DEFAULT 0
+);
 CREATE TABLE IF NOT EXISTS mfa_challenges (
   token_hash TEXT PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -146,11 +151,20 @@ CREATE INDEX IF NOT EXISTS transactions_category ON transactions(category_id);
 CREATE INDEX IF NOT EXISTS transactions_subscription ON transactions(subscription_id);
 )sql";
 
+bool hasColumn(Database &db, const std::string &table, const std::string &column)
+{
+    auto row = db.query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", table, column);
+    return row.step();
+}
+
 } // namespace
 
 void migrate(Database &db)
 {
     db.exec(kSchema);
+    // A confirmation link carries the password chosen with it, so that whoever opens it gets that one.
+    if (!hasColumn(db, "email_tokens", "password_hash"))
+        db.exec("ALTER TABLE email_tokens ADD COLUMN password_hash TEXT");
 }
 
 } // namespace mirvo::server

@@ -3,7 +3,10 @@
 #include "audit.h"
 #include "crypto.h"
 #include "database.h"
+#include "failures.h"
 #include "http_json.h"
+#include "router.h"
+#include "users.h"
 
 namespace mirvo::server {
 
@@ -71,27 +74,36 @@ std::vector<std::string> issueRecoveryCodes(Database &db, std::int64_t userId)
     return codes;
 }
 
-void reauthenticate(Database &db, std::int64_t userId, const std::string &password,
-                    const std::optional<std::string> &code, const std::string &ip, std::int64_t now,
+void reauthenticate(Call &call, const std::string &password, const std::optional<std::string> &code,
                     bool requireSecondFactor)
 {
-    auto row = db.query("SELECT password_hash, mfa_enabled FROM users WHERE id = ?", userId);
-    if (!row.step())
+    // Counted per account: a stolen session cannot guess from many addresses at once.
+    constexpr FailurePolicy kPolicy{5, 15 * 60, 15 * 60};
+    Database &db = call.db;
+    const std::int64_t userId = call.userId;
+    if (pauseLeft(db, reauthKey(userId), call.now) > 0)
+        throw rateLimited();
+    const auto user = findUser(db, userId);
+    if (!user)
         throw ApiError(404, "NOT_FOUND", "Ο χρήστης δεν βρέθηκε.");
-    if (!verifyPassword(row.text(0), password)) {
-        recordEvent(db, userId, "reauth.failed", ip, now);
+    if (!call.outsideLock([&] { return verifyPassword(user->passwordHash, password); })) {
+        recordFailure(db, reauthKey(userId), kPolicy, call.now);
+        recordEvent(db, userId, "reauth.failed", call.ip, call.now);
         throw ApiError(401, "BAD_CREDENTIALS", "Λάθος κωδικός.");
     }
-    if (!requireSecondFactor || row.integer(1) == 0)
+    if (!requireSecondFactor || !user->mfaEnabled)
         return;
+    if (pauseLeft(db, secondFactorKey(userId), call.now) > 0)
+        throw rateLimited();
     const FactorOutcome outcome
-        = code && !code->empty() ? checkSecondFactor(db, userId, *code, now) : FactorOutcome::Invalid;
+        = code && !code->empty() ? checkSecondFactor(db, userId, *code, call.now) : FactorOutcome::Invalid;
     if (outcome == FactorOutcome::Invalid) {
-        recordEvent(db, userId, "reauth.mfa_failed", ip, now);
+        recordFailure(db, secondFactorKey(userId), kPolicy, call.now);
+        recordEvent(db, userId, "reauth.mfa_failed", call.ip, call.now);
         throw ApiError(403, "MFA_INVALID", "Λάθος ή κενός κωδικός 2FA.");
     }
     if (outcome == FactorOutcome::RecoveryCode)
-        recordEvent(db, userId, "mfa.recovery_code_used", ip, now);
+        recordEvent(db, userId, "mfa.recovery_code_used", call.ip, call.now);
 }
 
 } // namespace mirvo::server

@@ -8,6 +8,7 @@
 namespace mirvo::server {
 
 class Database;
+struct Call;
 
 enum class FactorOutcome { Totp, RecoveryCode, Invalid };
 
@@ -22,10 +23,10 @@ FactorOutcome checkSecondFactor(Database &db, std::int64_t userId, const std::st
 // Replaces the user's recovery codes with ten new ones and returns them; only hashes are kept.
 std::vector<std::string> issueRecoveryCodes(Database &db, std::int64_t userId);
 
-// The check of a sensitive action: the password, and the second factor when it is on.
-// Refusals: 401 "BAD_CREDENTIALS" ("reauth.failed"), 403 "MFA_INVALID" ("reauth.mfa_failed").
-void reauthenticate(Database &db, std::int64_t userId, const std::string &password,
-                    const std::optional<std::string> &code, const std::string &ip, std::int64_t now,
+// The check of a sensitive action of the signed-in user: the password, and the second factor when
+// it is on. Refusals: 401 "BAD_CREDENTIALS" ("reauth.failed"), 403 "MFA_INVALID" ("reauth.mfa_failed"),
+// 429 "RATE_LIMITED" while the account's failures pause further tries.
+void reauthenticate(Call &call, const std::string &password, const std::optional<std::string> &code,
                     bool requireSecondFactor = true);
 
 } // namespace mirvo::server

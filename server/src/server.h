@@ -2,19 +2,23 @@
 
 #include "options.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+namespace mirvo::server::http {
+class HttpServer;
+struct TlsFiles;
+} // namespace mirvo::server::http
 
 namespace mirvo::server {
 
 class Database;
 class Outbox;
 class RateLimiter;
+class SlowWork;
 struct Services;
 class Router;
 
@@ -29,9 +33,9 @@ public:
 
     // Binds the listening socket (port 0 picks a free one) and returns the port; throws when it cannot.
     int bind();
-    // Serves until stop(); blocks.
+    // Blocks until stop(); serving runs on threads of its own from bind() on.
     void run();
-    // bind() and run() on a thread of its own.
+    // bind() for callers that do not wait in run() (tests); returns the port.
     int start();
     void stop();
 
@@ -42,14 +46,25 @@ public:
     const ServerOptions &options() const { return m_options; }
 
 private:
+    void startHousekeeping();
+    void stopHousekeeping();
+
     ServerOptions m_options;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Outbox> m_outbox;
     std::unique_ptr<RateLimiter> m_limiter;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<SlowWork> m_slowWork;
+    std::unique_ptr<http::TlsFiles> m_tls;
+    std::unique_ptr<http::HttpServer> m_http;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<Router> m_router;
-    std::thread m_thread;
+    std::mutex m_runMutex;
+    std::condition_variable m_stopped;
+    bool m_stopRequested = false;
+    std::thread m_housekeeper;
+    std::mutex m_housekeepingMutex;
+    std::condition_variable m_housekeepingWake;
+    bool m_stopping = false;
     int m_port = 0;
 };
 

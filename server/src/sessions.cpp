@@ -9,6 +9,9 @@ namespace mirvo::server {
 
 namespace {
 
+// Far more devices than anyone signs in from; beyond it the least recently seen session ends.
+constexpr int kMaxLiveSessions = 50;
+
 ApiError tokenInvalid()
 {
     return ApiError(401, "TOKEN_INVALID", "Η σύνδεση έληξε. Συνδέσου ξανά.");
@@ -31,6 +34,9 @@ Json issueTokens(Database &db, std::int64_t userId, std::int64_t sessionId, std:
 Json openSession(Database &db, std::int64_t userId, const DeviceInfo &device, std::int64_t now)
 {
     Transaction transaction(db);
+    db.run("UPDATE sessions SET revoked_at = ?1 WHERE id IN (SELECT id FROM sessions WHERE user_id = ?2 AND "
+           "revoked_at IS NULL ORDER BY last_seen_at DESC, id DESC LIMIT -1 OFFSET ?3)",
+           now, userId, kMaxLiveSessions - 1);
     // The access hash is replaced at once by issueTokens; a fresh random value keeps it unique meanwhile.
     db.run("INSERT INTO sessions(user_id, access_hash, access_expires_at, refresh_expires_at, device_name, ip, "
            "user_agent, created_at, last_seen_at) VALUES(?, ?, 0, 0, ?, ?, ?, ?, ?)",
@@ -93,6 +99,12 @@ bool revokeSession(Database &db, std::int64_t userId, std::int64_t sessionId, st
     db.run("UPDATE sessions SET revoked_at = ? WHERE user_id = ? AND id = ? AND revoked_at IS NULL", now, userId,
            sessionId);
     return db.changes() > 0;
+}
+
+bool hasSignedInFrom(Database &db, std::int64_t userId, const std::string &ip)
+{
+    auto row = db.query("SELECT 1 FROM sessions WHERE user_id = ? AND ip = ? LIMIT 1", userId, ip);
+    return row.step();
 }
 
 Json listSessions(Database &db, std::int64_t userId, std::int64_t currentSessionId, std::int64_t now)

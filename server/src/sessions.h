@@ -39,6 +39,9 @@ void revokeSessions(Database &db, std::int64_t userId, std::int64_t now, std::op
 // Ends one session of the user; false when the user has no such live session.
 bool revokeSession(Database &db, std::int64_t userId, std::int64_t sessionId, std::int64_t now);
 
+// Whether the user has ever held a session opened from `ip` (a place the owner signs in from).
+bool hasSignedInFrom(Database &db, std::int64_t userId, const std::string &ip);
+
 Json listSessions(Database &db, std::int64_t userId, std::int64_t currentSessionId, std::int64_t now);
 
 } // namespace mirvo::server

@@ -51,6 +51,7 @@ Json list(Call &call)
 Json create(Call &call)
 {
     const SubscriptionFields f = readSubscription(call, call.body());
+    requireRoom(call.db, call.userId, RecordKind::subscriptions);
     call.db.run("INSERT INTO subscriptions(user_id, name, amount_cents, interval_months, first_charge_date, "
                 "cancelled_at, account_id, category_id, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 call.userId, f.name, f.amountCents, f.intervalMonths, f.firstChargeDate, f.cancelledAt, f.accountId,

@@ -49,19 +49,19 @@ std::array<MonthTotals, 12> monthTotals(Database &db, std::int64_t userId, int y
         MonthTotals &month = months[static_cast<size_t>(row.integer(0) - 1)];
         const std::int64_t sum = row.integer(3);
         if (row.text(1) == "income") {
-            month.income += sum;
+            month.income = checkedSum(month.income, sum);
             continue;
         }
-        month.expenses += sum;
+        month.expenses = checkedSum(month.expenses, sum);
         const std::string kind = row.text(2);
         if (kind == "unplanned")
-            month.unplanned += sum;
+            month.unplanned = checkedSum(month.unplanned, sum);
         else if (kind == "regular")
-            month.regular += sum;
+            month.regular = checkedSum(month.regular, sum);
         else if (kind == "subscription")
-            month.subscription += sum;
+            month.subscription = checkedSum(month.subscription, sum);
         else
-            month.oneOff += sum;
+            month.oneOff = checkedSum(month.oneOff, sum);
     }
     return months;
 }
@@ -160,8 +160,8 @@ SubscriptionTotals subscriptionTotals(Database &db, std::int64_t userId, const D
         const SubscriptionTerms terms = termsFromRow(row, 2);
         const SubscriptionFigures figures = figuresOf(terms, today);
         if (figures.active) {
-            totals.monthlyCents += figures.monthlyCents;
-            totals.yearlyCents += figures.yearlyCents;
+            totals.monthlyCents = checkedSum(totals.monthlyCents, figures.monthlyCents);
+            totals.yearlyCents = checkedSum(totals.yearlyCents, figures.yearlyCents);
         }
         if (!figures.nextChargeDate)
             continue;
@@ -181,7 +181,7 @@ SubscriptionTotals subscriptionTotals(Database &db, std::int64_t userId, const D
                                        {"name", charge.name},
                                        {"amountCents", charge.amountCents},
                                        {"date", formatDate(charge.date)}});
-        totals.upcomingCents += charge.amountCents;
+        totals.upcomingCents = checkedSum(totals.upcomingCents, charge.amountCents);
     }
     return totals;
 }
@@ -195,7 +195,7 @@ Json accountsOf(Database &db, std::int64_t userId, const std::string &today, std
         "SELECT id, name, kind FROM accounts WHERE user_id = ? AND archived_at IS NULL ORDER BY sort, id", userId);
     while (row.step()) {
         const std::int64_t balance = balances.at(row.integer(0));
-        total += balance;
+        total = checkedSum(total, balance);
         list.push_back(Json{
             {"id", idText(row.integer(0))}, {"name", row.text(1)}, {"kind", row.text(2)}, {"balanceCents", balance}});
     }
@@ -207,8 +207,8 @@ Json summaryRoute(Call &call)
     const std::string text = call.query("year").value_or("");
     int year = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || year < 1900
-        || year > 9999)
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || year < kFirstYear
+        || year > kLastYear)
         throw validationError("year");
     return yearSummary(call.db, call.userId, year, call.today);
 }
@@ -224,8 +224,8 @@ Json yearSummary(Database &db, std::int64_t userId, int year, const std::string 
     Json monthList = Json::array();
     for (size_t i = 0; i < months.size(); ++i) {
         const MonthTotals &m = months[i];
-        yearExpenses += m.expenses;
-        yearIncome += m.income;
+        yearExpenses = checkedSum(yearExpenses, m.expenses);
+        yearIncome = checkedSum(yearIncome, m.income);
         monthList.push_back(Json{{"month", static_cast<int>(i) + 1},
                                  {"unplanned", m.unplanned},
                                  {"oneOff", m.oneOff},

@@ -93,6 +93,7 @@ Json list(Call &call)
 Json create(Call &call)
 {
     const TransactionFields f = readTransaction(call, call.body(), false);
+    requireRoom(call.db, call.userId, RecordKind::transactions);
     call.db.run("INSERT INTO transactions(user_id, type, date, amount_cents, account_id, to_account_id, category_id, "
                 "expense_kind, description, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 call.userId, f.type, f.date, f.amountCents, f.accountId, f.toAccountId, f.categoryId, f.expenseKind,

@@ -7,9 +7,27 @@
 
 namespace mirvo::server {
 
+namespace {
+
+bool hasControlCharacter(std::string_view text)
+{
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string readEmail(const Json &body, std::string_view field)
 {
-    std::string email = trimmed(requiredText(body, field, 254));
+    const std::string typed = requiredText(body, field, 254);
+    // An address ends up in a mail header, where a line break would start a header of the sender's choosing.
+    if (hasControlCharacter(typed))
+        throw validationError(field, "Μη έγκυρο email.");
+    std::string email = trimmed(typed);
     for (char &c : email)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto at = email.find('@');
@@ -37,15 +55,13 @@ std::string readPassword(const Json &body, std::string_view field)
 namespace {
 
 constexpr const char *kUserColumns
-    = "SELECT id, email, password_hash, email_verified_at IS NOT NULL, mfa_enabled, failed_logins, first_failed_at, "
-      "locked_until FROM users ";
+    = "SELECT id, email, password_hash, email_verified_at IS NOT NULL, mfa_enabled FROM users ";
 
 std::optional<UserRow> readUser(Statement &row)
 {
     if (!row.step())
         return std::nullopt;
-    return UserRow{row.integer(0),      row.text(1),    row.text(2),    row.integer(3) != 0,
-                   row.integer(4) != 0, row.integer(5), row.integer(6), row.integer(7)};
+    return UserRow{row.integer(0), row.text(1), row.text(2), row.integer(3) != 0, row.integer(4) != 0};
 }
 
 } // namespace

@@ -25,9 +25,6 @@ struct UserRow {
     std::string passwordHash;
     bool verified = false;
     bool mfaEnabled = false;
-    std::int64_t failedLogins = 0;
-    std::int64_t firstFailedAt = 0;
-    std::int64_t lockedUntil = 0;
 };
 
 std::optional<UserRow> findUserByEmail(Database &db, const std::string &email);

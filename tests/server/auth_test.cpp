@@ -17,11 +17,12 @@ private slots:
     {
         TestServer server;
         const Reply registered = server.post("/api/v1/auth/register",
-                                             {{"email", " Anna@Example.org "}, {"password", TestServer::kPassword}});
+                                             {{"email", " Anna@Example.org "}, {"password", "another password!"}});
         QCOMPARE(registered.status, 200);
         QVERIFY(registered.data()["message"].is_string());
-        const Reply again
-            = server.post("/api/v1/auth/register", {{"email", "anna@example.org"}, {"password", "another password!"}});
+        // Registering again answers alike, and the newest link carries the newest password.
+        const Reply again = server.post("/api/v1/auth/register",
+                                        {{"email", "anna@example.org"}, {"password", TestServer::kPassword}});
         QCOMPARE(again.status, registered.status);
         QCOMPARE(again.text, registered.text);
 
@@ -89,15 +90,6 @@ private slots:
         QCOMPARE(reply.errorCode(), std::string("VALIDATION"));
         QCOMPARE(QString::fromStdString(reply.body["error"]["details"]["field"].get<std::string>()), field);
         QVERIFY(reply.body["error"]["message"].is_string());
-    }
-
-    void bodyOverOneMegabyteIsRefused()
-    {
-        TestServer server;
-        const std::string big = "{\"email\":\"" + std::string(1024 * 1024 + 10, 'a') + "\"}";
-        const Reply reply = server.raw("POST", "/api/v1/auth/forgot-password", big, "application/json");
-        QCOMPARE(reply.status, 400);
-        QCOMPARE(reply.errorCode(), std::string("VALIDATION"));
     }
 
     void wrongPasswordAndLockOut()

@@ -7,8 +7,11 @@
 
 #include <QTest>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace mirvo::server::testing {
@@ -31,6 +34,9 @@ std::string Reply::errorCode() const
 TestServer::TestServer(RateLimit rateLimit, const std::function<void(ServerOptions &, const QTemporaryDir &)> &adjust)
     : m_now(std::make_shared<std::atomic<std::int64_t>>(kStart))
 {
+    // The server closes a connection whose body it refuses unread; a test still writing to it
+    // must see a failed write, not die of SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
@@ -74,19 +80,33 @@ Reply toReply(const httplib::Result &result)
     return reply;
 }
 
-httplib::Headers headersFor(const std::string &token)
-{
-    if (token.empty())
-        return {};
-    return {{"Authorization", "Bearer " + token}};
-}
-
 std::string bodyText(const Json &body)
 {
     return body.is_null() ? std::string() : body.dump();
 }
 
+std::string linkIn(const std::string &mail, const std::string &path)
+{
+    const std::string marker = path + "?token=";
+    const auto at = mail.find(marker);
+    if (at == std::string::npos)
+        return {};
+    const auto start = at + marker.size();
+    const auto end = mail.find_first_of("\r\n", start);
+    return mail.substr(start, end - start);
+}
+
 } // namespace
+
+httplib::Headers TestServer::headersFor(const std::string &token) const
+{
+    httplib::Headers headers;
+    if (!token.empty())
+        headers.emplace("Authorization", "Bearer " + token);
+    if (!m_source.empty())
+        headers.emplace("X-Forwarded-For", m_source);
+    return headers;
+}
 
 Reply TestServer::get(const std::string &path, const std::string &token)
 {
@@ -126,14 +146,13 @@ Reply TestServer::raw(const std::string &method, const std::string &path, const 
     return toReply(m_client->Delete(path, headers, body, contentType));
 }
 
-std::string TestServer::latestLinkToken(const std::string &email, const std::string &path)
+std::vector<std::string> TestServer::mailsTo(const std::string &email)
 {
-    std::string newestText;
     const std::filesystem::path dir = m_server->outbox().directory();
     if (!std::filesystem::exists(dir))
         return {};
     // File names start with a millisecond stamp and a sequence number; the sequence decides.
-    unsigned long newestSequence = 0;
+    std::map<unsigned long, std::string> bySequence;
     for (const auto &entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream file(entry.path());
         std::stringstream content;
@@ -142,20 +161,24 @@ std::string TestServer::latestLinkToken(const std::string &email, const std::str
         if (text.rfind("To: " + email + "\r\n", 0) != 0)
             continue;
         const std::string name = entry.path().filename().string();
-        const auto dash = name.find('-');
-        const unsigned long sequence = std::stoul(name.substr(dash + 1));
-        if (sequence >= newestSequence) {
-            newestSequence = sequence;
-            newestText = text;
-        }
+        bySequence[std::stoul(name.substr(name.find('-') + 1))] = text;
     }
-    const std::string marker = path + "?token=";
-    const auto at = newestText.find(marker);
-    if (at == std::string::npos)
-        return {};
-    const auto start = at + marker.size();
-    const auto end = newestText.find_first_of("\r\n", start);
-    return newestText.substr(start, end - start);
+    std::vector<std::string> mails;
+    for (auto &[sequence, text] : bySequence)
+        mails.push_back(std::move(text));
+    return mails;
+}
+
+std::string TestServer::latestLinkToken(const std::string &email, const std::string &path)
+{
+    const auto mails = mailsTo(email);
+    return mails.empty() ? std::string() : linkIn(mails.back(), path);
+}
+
+int TestServer::openLink(const std::string &path, const std::string &token)
+{
+    const auto page = m_client->Get(path + "?token=" + token);
+    return page ? page->status : 0;
 }
 
 int TestServer::mailCount() const

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mirvo::server::testing {
 
@@ -45,12 +46,19 @@ public:
     Reply raw(const std::string &method, const std::string &path, const std::string &body,
               const std::string &contentType, const std::string &token = {});
 
+    // Requests from now on name `address` in X-Forwarded-For (seen only with a trusted proxy).
+    void setSource(const std::string &address) { m_source = address; }
+
     void setNow(std::int64_t seconds) { m_now->store(seconds); }
     void advance(std::int64_t seconds) { m_now->fetch_add(seconds); }
     std::int64_t now() const { return m_now->load(); }
 
     // The first link to `path` ("/verify", "/reset") in the newest e-mail to `email`.
     std::string latestLinkToken(const std::string &email, const std::string &path);
+    // The texts of every e-mail to `email`, oldest first.
+    std::vector<std::string> mailsTo(const std::string &email);
+    // The status of opening a link page ("/verify", "/reset") with `token`.
+    int openLink(const std::string &path, const std::string &token);
     int mailCount() const;
 
     // register → open the confirmation link; returns the e-mail.
@@ -71,7 +79,10 @@ public:
     static constexpr const char *kPassword = "correct horse battery";
 
 private:
+    httplib::Headers headersFor(const std::string &token) const;
+
     QTemporaryDir m_dir;
+    std::string m_source;
     std::shared_ptr<std::atomic<std::int64_t>> m_now;
     std::unique_ptr<Server> m_server;
     std::unique_ptr<httplib::Client> m_client;
