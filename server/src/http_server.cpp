@@ -274,7 +274,7 @@ struct Dispatcher {
         const bool digits = !contentLength.empty() && contentLength.size() <= 18
             && contentLength.find_first_not_of("0123456789") == std::string::npos;
         if (!contentLength.empty() && (!digits || std::stoull(contentLength) > limits.maxBodyBytes))
-            return MHD_HTTP_PAYLOAD_TOO_LARGE;
+            return MHD_HTTP_CONTENT_TOO_LARGE;
         return 0;
     }
 
