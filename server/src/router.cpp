@@ -11,11 +11,11 @@
 
 namespace mirvo::server {
 
-Call::Call(const http::Request &request, http::Response &response, Services &services)
-    : request(request)
-    , response(response)
-    , services(services)
-    , db(services.db)
+Call::Call(const http::Request &incoming, http::Response &outgoing, Services &shared)
+    : request(incoming)
+    , response(outgoing)
+    , services(shared)
+    , db(shared.db)
 {
 }
 

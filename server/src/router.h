@@ -31,7 +31,7 @@ struct Services {
 
 // One request on its way through a handler.
 struct Call {
-    Call(const http::Request &request, http::Response &response, Services &services);
+    Call(const http::Request &incoming, http::Response &outgoing, Services &shared);
 
     const http::Request &request;
     http::Response &response;
