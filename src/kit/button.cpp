@@ -113,12 +113,12 @@ void Button::paintEvent(QPaintEvent *)
         break;
     }
     if (!enabled) {
-        content = paint::withAlpha(s.onSurface(), 0.38);
+        content = withAlpha(s.onSurface(), 0.38);
         if (container.alpha() > 0)
-            container = paint::withAlpha(s.onSurface(), 0.12);
+            container = withAlpha(s.onSurface(), 0.12);
     } else if (m_busy && container.alpha() > 0) {
         // Busy keeps its colours faintly, so the ring reads as progress and not as disabled.
-        container = paint::withAlpha(container, 0.7);
+        container = withAlpha(container, 0.7);
     }
 
     QPainter painter(this);
@@ -130,7 +130,7 @@ void Button::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, radius, radius);
     if (m_variant == Variant::outlined) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(enabled ? s.outline() : paint::withAlpha(s.onSurface(), 0.12), 1));
+        painter.setPen(QPen(enabled ? s.outline() : withAlpha(s.onSurface(), 0.12), 1));
         painter.drawRoundedRect(box, radius, radius);
     }
     if (enabled && !m_busy) {

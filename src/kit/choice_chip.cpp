@@ -88,15 +88,15 @@ void ChoiceChip::paintEvent(QPaintEvent *)
     const bool enabled = isEnabled();
     QColor content = selected ? s.onSecondaryContainer() : s.onSurfaceVariant();
     if (!enabled)
-        content = paint::withAlpha(s.onSurface(), 0.38);
+        content = withAlpha(s.onSurface(), 0.38);
 
     const double chipHeight = text().isEmpty() ? height() : kHeight;
     const QRectF box = QRectF(0, (height() - chipHeight) / 2, width(), chipHeight).adjusted(0.5, 0.5, -0.5, -0.5);
     if (selected) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(enabled ? s.secondaryContainer() : paint::withAlpha(s.onSurface(), 0.12));
+        painter.setBrush(enabled ? s.secondaryContainer() : withAlpha(s.onSurface(), 0.12));
     } else {
-        painter.setPen(QPen(enabled ? s.outlineVariant() : paint::withAlpha(s.onSurface(), 0.12), 1));
+        painter.setPen(QPen(enabled ? s.outlineVariant() : withAlpha(s.onSurface(), 0.12), 1));
         painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(box, kRadius, kRadius);

@@ -36,7 +36,7 @@ void DayButton::paintEvent(QPaintEvent *)
     const double radius = h / 2;
     QColor content = s.onSurface();
     if (!isEnabled()) {
-        content = paint::withAlpha(s.onSurface(), 0.38);
+        content = withAlpha(s.onSurface(), 0.38);
     } else if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(s.primary());

@@ -57,7 +57,7 @@ QSize IconButton::sizeHint() const
 void IconButton::paintEvent(QPaintEvent *)
 {
     const ColorScheme &s = Theme::scheme();
-    QColor content = isEnabled() ? s.color(m_role) : paint::withAlpha(s.onSurface(), 0.38);
+    QColor content = isEnabled() ? s.color(m_role) : withAlpha(s.onSurface(), 0.38);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = qMin(width(), height());

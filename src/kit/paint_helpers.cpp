@@ -10,12 +10,6 @@
 
 namespace mirvo::paint {
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 QColor stateLayer(const QColor &content, bool hovered, bool pressed, bool focused)
 {
     if (pressed || focused)

@@ -13,8 +13,6 @@ namespace mirvo::paint {
 // pressed or focused, so that every control answers the pointer in the same way.
 QColor stateLayer(const QColor &content, bool hovered, bool pressed, bool focused = false);
 
-QColor withAlpha(QColor color, double alpha);
-
 // Whether the widget shows the focus ring: only when it has focus and the focus came from the
 // keyboard, so that a click does not leave a ring behind.
 bool showsFocusRing(const QWidget *widget);

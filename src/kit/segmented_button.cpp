@@ -64,7 +64,7 @@ void Segment::paintEvent(QPaintEvent *)
     const bool enabled = isEnabled();
     QColor content = selected ? s.onSecondaryContainer() : s.onSurface();
     if (!enabled)
-        content = paint::withAlpha(s.onSurface(), 0.38);
+        content = withAlpha(s.onSurface(), 0.38);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,7 +78,7 @@ void Segment::paintEvent(QPaintEvent *)
 
     painter.setPen(Qt::NoPen);
     if (selected) {
-        painter.setBrush(enabled ? s.secondaryContainer() : paint::withAlpha(s.onSurface(), 0.12));
+        painter.setBrush(enabled ? s.secondaryContainer() : withAlpha(s.onSurface(), 0.12));
         painter.drawPath(path);
     }
     if (enabled) {
@@ -86,7 +86,7 @@ void Segment::paintEvent(QPaintEvent *)
         painter.drawPath(path);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(enabled ? s.outline() : paint::withAlpha(s.onSurface(), 0.12), 1));
+    painter.setPen(QPen(enabled ? s.outline() : withAlpha(s.onSurface(), 0.12), 1));
     painter.drawPath(path);
 
     const QString leading = selected ? QStringLiteral("check") : m_iconName;

@@ -65,7 +65,7 @@ void Switch::paintEvent(QPaintEvent *)
 
     const QRectF track(width() - kTrackWidth - 2, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     if (!text().isEmpty()) {
-        painter.setPen(enabled ? s.onSurface() : paint::withAlpha(s.onSurface(), 0.38));
+        painter.setPen(enabled ? s.onSurface() : withAlpha(s.onSurface(), 0.38));
         const int textWidth = int(track.left()) - 16;
         painter.drawText(QRectF(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          fontMetrics().elidedText(text(), Qt::ElideRight, textWidth));
@@ -81,9 +81,9 @@ void Switch::paintEvent(QPaintEvent *)
     QColor borderColor = mix(s.outline(), s.primary());
     QColor thumbColor = mix(s.outline(), s.onPrimary());
     if (!enabled) {
-        trackColor = paint::withAlpha(isChecked() ? s.onSurface() : s.surfaceContainerHighest(), 0.12);
-        borderColor = paint::withAlpha(s.onSurface(), 0.12);
-        thumbColor = isChecked() ? s.surface() : paint::withAlpha(s.onSurface(), 0.38);
+        trackColor = withAlpha(isChecked() ? s.onSurface() : s.surfaceContainerHighest(), 0.12);
+        borderColor = withAlpha(s.onSurface(), 0.12);
+        thumbColor = isChecked() ? s.surface() : withAlpha(s.onSurface(), 0.38);
     }
     painter.setPen(QPen(borderColor, 2));
     painter.setBrush(trackColor);
@@ -105,7 +105,7 @@ void Switch::paintEvent(QPaintEvent *)
     painter.drawEllipse(center, diameter / 2, diameter / 2);
     if (t > 0.5) {
         icons::paint(painter, QRectF(center.x() - 8, center.y() - 8, 16, 16), QStringLiteral("check"),
-                     enabled ? s.onPrimaryContainer() : paint::withAlpha(s.onSurface(), 0.38));
+                     enabled ? s.onPrimaryContainer() : withAlpha(s.onSurface(), 0.38));
     }
     if (paint::showsFocusRing(this))
         paint::focusRing(painter, track, kTrackHeight / 2.0);

@@ -304,8 +304,8 @@ void TextField::paintEvent(QPaintEvent *)
         labelColor = s.error();
     }
     if (!enabled) {
-        outlineColor = paint::withAlpha(s.onSurface(), 0.12);
-        labelColor = paint::withAlpha(s.onSurface(), 0.38);
+        outlineColor = withAlpha(s.onSurface(), 0.12);
+        labelColor = withAlpha(s.onSurface(), 0.38);
     }
     const double outlineWidth = focused && enabled ? 2.0 : 1.0;
 
@@ -343,11 +343,11 @@ void TextField::paintEvent(QPaintEvent *)
 
     if (!m_leadingIcon.isEmpty()) {
         icons::paint(painter, QRectF(12, kTopInset + (box - kIconSize) / 2.0, kIconSize, kIconSize), m_leadingIcon,
-                     enabled ? s.onSurfaceVariant() : paint::withAlpha(s.onSurface(), 0.38));
+                     enabled ? s.onSurfaceVariant() : withAlpha(s.onSurface(), 0.38));
     }
     if (!m_prefix.isEmpty() && m_float > 0.01) {
         painter.setFont(m_edit->font());
-        painter.setPen(paint::withAlpha(s.onSurfaceVariant(), m_float));
+        painter.setPen(withAlpha(s.onSurfaceVariant(), m_float));
         const QRect editRect = m_edit->geometry();
         painter.drawText(
             QRectF(textLeft, editRect.top(), editRect.left() + kEditorInnerMargin - textLeft, editRect.height()),

@@ -20,12 +20,6 @@ ColorScheme &currentScheme()
     return scheme;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 QPalette paletteFor(const ColorScheme &s)
 {
     QPalette palette;

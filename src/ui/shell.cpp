@@ -85,12 +85,12 @@ void AppShell::resizeEvent(QResizeEvent *event)
 
 void AppShell::arrange(int width)
 {
-    const bool wide = width >= kRailWidth;
+    const bool wide = width >= kMinWindowWidthForRail;
     m_side->setVisible(wide);
     m_divider->setVisible(wide);
     m_bar->setVisible(!wide);
     if (wide)
-        m_rail->setExtended(width >= kExtendedRailWidth);
+        m_rail->setExtended(width >= kMinWindowWidthForRailLabels);
     keepMessagesClearOfTheBar();
 }
 

@@ -26,8 +26,9 @@ class AppShell : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kRailWidth = 800;
-    static constexpr int kExtendedRailWidth = 1100;
+    // Window widths, not the rail's own (those are the kit's metrics).
+    static constexpr int kMinWindowWidthForRail = 800;
+    static constexpr int kMinWindowWidthForRailLabels = 1100;
 
     // Takes ownership of content, which shows the current destination.
     AppShell(Router &router, const QList<ShellDestination> &destinations, QWidget *content, QWidget *parent = nullptr);
