@@ -348,10 +348,4 @@ ColorScheme ColorScheme::mixed(const ColorScheme &from, const ColorScheme &to, d
     return scheme;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 } // namespace mirvo

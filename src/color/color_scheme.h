@@ -80,8 +80,4 @@ private:
     std::array<quint32, kColorRoleCount> m_argb{};
 };
 
-// The colour at the given opacity (0 to 1): disabled content, state layers and scrims are
-// roles seen through, not roles of their own.
-QColor withAlpha(QColor color, double alpha);
-
 } // namespace mirvo

@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 #include "progress_ring.h"
 
 #include <QPainter>
@@ -22,11 +23,7 @@ Button::Button(const QString &text, Variant variant, QWidget *parent)
     , m_variant(variant)
     , m_spinner(createSpinnerAnimation(this))
 {
-    setText(text);
-    setFont(Theme::font(TextStyle::labelLarge));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this, {.text = text, .textStyle = TextStyle::labelLarge});
     updateSizePolicy();
 }
 

@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QPainter>
 
@@ -18,12 +19,7 @@ constexpr int kRadius = 8;
 ChoiceChip::ChoiceChip(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
 {
-    setText(text);
-    setCheckable(true);
-    setFont(Theme::font(TextStyle::labelLarge));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this, {.text = text, .checkable = true, .textStyle = TextStyle::labelLarge});
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A selected text chip gains its check mark, so it grows.
     connect(this, &QAbstractButton::toggled, this, [this] { updateGeometry(); });
@@ -72,7 +68,7 @@ void ChoiceChip::paintSwatch(QPainter &painter)
         painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
     if (paint::showsFocusRing(this))
-        paint::focusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), height() / 2.0 - 2);
+        paint::focusRing(painter, QRectF(rect()), height() / 2.0);
 }
 
 void ChoiceChip::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QPainter>
 
@@ -11,13 +12,8 @@ DayButton::DayButton(const QString &text, const QString &accessibleName, bool is
     : QAbstractButton(parent)
     , m_today(isToday)
 {
-    setText(text);
+    setUpPaintedButton(*this, {.text = text, .checkable = true, .textStyle = TextStyle::bodyLarge});
     setAccessibleName(accessibleName);
-    setCheckable(true);
-    setFont(Theme::font(TextStyle::bodyLarge));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
 }
 
 QSize DayButton::sizeHint() const

@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,9 +22,7 @@ FloatingActionButton::FloatingActionButton(const QString &iconName, const QStrin
 {
     setToolTip(toolTip);
     setAccessibleName(toolTip);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this);
     resize(sizeHint());
     host->installEventFilter(this);
     place();

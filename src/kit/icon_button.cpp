@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QPainter>
 
@@ -13,9 +14,7 @@ IconButton::IconButton(const QString &iconName, const QString &toolTip, QWidget 
     , m_iconName(iconName)
 {
     setToolTipText(toolTip);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -72,7 +71,7 @@ void IconButton::paintEvent(QPaintEvent *)
                           m_iconSize);
     icons::paint(painter, iconRect, name, content);
     if (paint::showsFocusRing(this))
-        paint::focusRing(painter, circle.adjusted(2, 2, -2, -2), side / 2 - 2);
+        paint::focusRing(painter, circle, side / 2);
 }
 
 } // namespace mirvo

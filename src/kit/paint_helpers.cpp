@@ -29,8 +29,13 @@ void focusRing(QPainter &painter, const QRectF &rect, double radius)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::scheme().secondary(), 2));
-    painter.drawRoundedRect(rect.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+    const auto ring = [&painter, &rect, radius](const QColor &color, double inset) {
+        painter.setPen(QPen(color, 2));
+        painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), qMax(0.0, radius - inset),
+                                qMax(0.0, radius - inset));
+    };
+    ring(Theme::scheme().secondary(), 1);
+    ring(Theme::scheme().surface(), 3);
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "color/alpha.h"
+
 #include <QColor>
 
 class QPainter;
@@ -17,7 +19,10 @@ QColor stateLayer(const QColor &content, bool hovered, bool pressed, bool focuse
 // keyboard, so that a click does not leave a ring behind.
 bool showsFocusRing(const QWidget *widget);
 
-// A 2-unit ring in the secondary colour, just outside rect.
+// The keyboard focus ring: 2 units of the secondary colour along the inside edge of the
+// control's shape (rect with its corner radius), then 2 units of the surface colour, so that it
+// stands out on filled and on transparent controls alike. Inside, because a widget's painting is
+// clipped to its own rectangle.
 void focusRing(QPainter &painter, const QRectF &rect, double radius);
 
 // The indeterminate circular progress indicator: an arc that grows, shrinks and turns with

@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -32,12 +33,7 @@ Segment::Segment(const QString &text, const QString &iconName, QWidget *parent)
     : QAbstractButton(parent)
     , m_iconName(iconName)
 {
-    setText(text);
-    setCheckable(true);
-    setFont(Theme::font(TextStyle::labelLarge));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this, {.text = text, .checkable = true, .textStyle = TextStyle::labelLarge});
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -105,7 +101,7 @@ void Segment::paintEvent(QPaintEvent *)
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (paint::showsFocusRing(this))
-        paint::focusRing(painter, box.adjusted(2, 2, -2, -2), radius - 2);
+        paint::focusRing(painter, box, radius);
 }
 
 SegmentedButton::SegmentedButton(QWidget *parent)

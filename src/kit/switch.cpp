@@ -3,6 +3,7 @@
 #include "look/icons.h"
 #include "look/theme.h"
 #include "paint_helpers.h"
+#include "painted_button.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -19,12 +20,7 @@ Switch::Switch(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
     , m_slide(new QVariantAnimation(this))
 {
-    setText(text);
-    setCheckable(true);
-    setFont(Theme::font(TextStyle::bodyLarge));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setUpPaintedButton(*this, {.text = text, .checkable = true, .textStyle = TextStyle::bodyLarge});
     setSizePolicy(text.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_slide->setDuration(150);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);

@@ -1,5 +1,6 @@
 #include "theme.h"
 
+#include "color/alpha.h"
 #include "look_style.h"
 #include "system_dark_mode.h"
 #include "toolkit_texts.h"

@@ -37,7 +37,6 @@ inline constexpr int kFieldHeight = 48; // dense outlined field
 inline constexpr int kSheetBreakpoint = 700; // dialogs from here up, bottom sheets below
 inline constexpr int kDialogMaxWidth = 520;
 inline constexpr int kBusyRingSize = 18;
-// The navigation rail's own width; the window widths at which the shell shows it are the shell's.
 inline constexpr int kCompactRailWidth = 80;
 inline constexpr int kExtendedRailWidth = 240;
 inline constexpr int kNavigationBarHeight = 80;

@@ -1,0 +1,11 @@
+#include "alpha.h"
+
+namespace mirvo {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace mirvo
