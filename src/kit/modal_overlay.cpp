@@ -80,15 +80,13 @@ void ModalOverlay::open()
     relayout();
     show();
     raise();
-    QWidget *first = m_panel->nextInFocusChain();
-    while (first && first != m_panel
-           && !(m_panel->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus && first->isEnabled()
-                && first->isVisibleTo(m_panel)))
-        first = first->nextInFocusChain();
-    if (first && first != m_panel)
-        first->setFocus(Qt::PopupFocusReason);
-    else
-        setFocus(Qt::PopupFocusReason);
+    // Showing the panel may have given a control the focus that it asked for; it keeps it.
+    if (!m_panel->isAncestorOf(window()->focusWidget())) {
+        if (QWidget *first = firstControl())
+            first->setFocus(Qt::PopupFocusReason);
+        else
+            setFocus(Qt::PopupFocusReason);
+    }
 
     if (g_animationsEnabled && m_placement == Placement::bottom) {
         auto *rise = new QPropertyAnimation(m_panel, "pos", m_panel);
@@ -110,8 +108,34 @@ void ModalOverlay::finish(const QVariant &result)
     if (!self)
         return;
     close();
-    if (m_previousFocus)
+    if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+bool ModalOverlay::isControlOfPanel(const QWidget *widget) const
+{
+    return m_panel->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
+        && widget->isVisibleTo(m_panel);
+}
+
+QWidget *ModalOverlay::firstControl() const
+{
+    for (QWidget *widget = m_panel->nextInFocusChain(); widget && widget != m_panel;
+         widget = widget->nextInFocusChain()) {
+        if (isControlOfPanel(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+void ModalOverlay::dismissAll(QWidget *window)
+{
+    const QList<ModalOverlay *> overlays = window->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly);
+    // Later ones stand above earlier ones.
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        if (QPointer<ModalOverlay> overlay = *it)
+            overlay->dismiss();
+    }
 }
 
 ModalOverlay *ModalOverlay::containing(const QWidget *widget)
@@ -179,6 +203,10 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (QAbstractButton *button = focusedButton()) {
+            button->click();
+            return;
+        }
         if (Button *button = defaultButton(); button && button->isEnabled()) {
             button->click();
             return;
@@ -188,6 +216,14 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Buttons take Space themselves but leave Enter to their parents; in a dialog Enter belongs to
+// the focused button, or "Άκυρο" would answer yes.
+QAbstractButton *ModalOverlay::focusedButton() const
+{
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    return button && m_panel->isAncestorOf(button) && button->isEnabled() ? button : nullptr;
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent *event)
@@ -213,8 +249,7 @@ bool ModalOverlay::focusNextPrevChild(bool next)
     QWidget *candidate = current;
     do {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate && m_panel->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus)
-            && candidate->isEnabled() && candidate->isVisibleTo(this)) {
+        if (candidate && isControlOfPanel(candidate)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace mirvo {
@@ -12,9 +13,11 @@ class Button;
 
 // The base of the kit's modal windows (form sheets, confirmations, the date picker): a scrim
 // over the whole window with a panel on it, inside the same window, so that it follows the
-// window's size. Escape and a press on the scrim dismiss it; Tab stays inside the panel; Enter
-// presses the default button (a form's filled button unless set). It finishes once, with a
-// result (an invalid QVariant when dismissed), and then deletes itself.
+// window's size. Escape anywhere in it and a press on the scrim dismiss it; Tab stays inside
+// the panel. Enter or Space on a focused button presses that button; Enter anywhere else (a
+// one-line text field, say) presses the default button (a form's filled button unless set).
+// It finishes once, with a result (an invalid QVariant when dismissed), and then deletes
+// itself.
 class ModalOverlay : public QWidget {
     Q_OBJECT
 
@@ -27,12 +30,16 @@ public:
     // Animations off make the overlay appear at its final place at once (pictures, tests).
     static void setAnimationsEnabled(bool enabled);
 
-    // Shows the overlay and focuses the first control of the panel.
+    // Shows the overlay and focuses the first control of the panel, unless a control of the
+    // panel took the focus itself while being shown (a field with autofocus).
     void open();
     void finish(const QVariant &result);
     void dismiss() { finish(QVariant()); }
     // The overlay around a widget shown in one, or null.
     static ModalOverlay *containing(const QWidget *widget);
+    // Dismisses every overlay open in the window, innermost first (when the session that
+    // they belong to ends).
+    static void dismissAll(QWidget *window);
 
     QWidget *panel() const { return m_panel; }
     Placement placement() const { return m_placement; }
@@ -57,6 +64,10 @@ protected:
     void relayout();
 
 private:
+    QWidget *firstControl() const;
+    bool isControlOfPanel(const QWidget *widget) const;
+    QAbstractButton *focusedButton() const;
+
     QWidget *m_panel;
     Placement m_placement;
     Button *m_defaultButton = nullptr;
