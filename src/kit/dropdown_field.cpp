@@ -29,7 +29,7 @@ DropdownField::DropdownField(const QString &label, QWidget *parent)
     : TextField(label, parent)
 {
     setActivatable(true);
-    IconButton *arrow = addTrailingButton(QStringLiteral("arrow_drop_down"), QString());
+    IconButton *arrow = addTrailingButton(QStringLiteral("arrow_drop_down"), tr("Εμφάνιση επιλογών"));
     // Only a sign: a press on it is a press on the field.
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,18 +5,11 @@
 namespace mirvo {
 
 FittedText::FittedText(const QFont &font, QWidget *parent)
-    : QWidget(parent)
+    : QLabel(parent)
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(fontMetrics().height());
-}
-
-void FittedText::setText(const QString &text)
-{
-    m_text = text;
-    setAccessibleDescription(text);
-    update();
 }
 
 void FittedText::setColor(std::optional<QColor> color)
@@ -29,12 +22,12 @@ void FittedText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QFont shrunk = font();
-    const double natural = QFontMetricsF(shrunk).horizontalAdvance(m_text);
+    const double natural = QFontMetricsF(shrunk).horizontalAdvance(text());
     if (natural > width() && natural > 0)
         shrunk.setPixelSize(qMax(1, int(shrunk.pixelSize() * width() / natural)));
     painter.setFont(shrunk);
     painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 } // namespace mirvo

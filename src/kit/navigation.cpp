@@ -77,9 +77,9 @@ void NavigationRail::setExtended(bool extended)
 {
     m_extended = extended;
     for (int i = 0; i < count(); ++i)
-        item(i)->setItemLayout(extended ? NavigationItem::Layout::inline_ : NavigationItem::Layout::stacked);
+        item(i)->setItemLayout(extended ? NavigationItem::Layout::inline_ : NavigationItem::Layout::iconOnly);
     m_heading->setVisible(extended && !m_heading->text().isEmpty());
-    // Compact labels need the rail's whole width; extended pills keep a margin.
+    // Extended pills keep a margin from the rail's edges.
     const int side = extended ? 12 : 0;
     layout()->setContentsMargins(side, 20, side, 20);
     setFixedWidth(extended ? metrics::kExtendedRailWidth : metrics::kCompactRailWidth);
@@ -99,7 +99,7 @@ QSize NavigationRail::sizeHint() const
 
 void NavigationRail::placeItem(NavigationItem *item)
 {
-    item->setItemLayout(m_extended ? NavigationItem::Layout::inline_ : NavigationItem::Layout::stacked);
+    item->setItemLayout(m_extended ? NavigationItem::Layout::inline_ : NavigationItem::Layout::iconOnly);
     m_items->addWidget(item);
 }
 

@@ -37,8 +37,8 @@ protected:
     QButtonGroup *m_group;
 };
 
-// The side rail: compact (80 units, labels under the icons) or extended (240 units, labels
-// beside them, with a heading on top).
+// The side rail: compact (80 units, the icons alone, each label as its tooltip) or extended
+// (240 units, labels beside the icons, with a heading on top).
 class NavigationRail : public NavigationDestinations {
     Q_OBJECT
 
