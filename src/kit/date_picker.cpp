@@ -29,10 +29,11 @@ QDate firstOfMonth(QDate date)
 }
 } // namespace
 
-DatePicker::DatePicker(QDate selected, QWidget *parent)
+DatePicker::DatePicker(QDate selected, QDate today, QWidget *parent)
     : QWidget(parent)
     , m_selected(selected)
-    , m_month(firstOfMonth(selected.isValid() ? selected : QDate::currentDate()))
+    , m_today(today)
+    , m_month(firstOfMonth(selected.isValid() ? selected : today))
     , m_monthButton(new Button(QString(), Button::Variant::text))
     , m_previous(new IconButton(QStringLiteral("chevron_left"), tr("Προηγούμενος μήνας")))
     , m_next(new IconButton(QStringLiteral("chevron_right"), tr("Επόμενος μήνας")))
@@ -76,7 +77,7 @@ DatePicker::DatePicker(QDate selected, QWidget *parent)
     auto *years = new QWidget;
     auto *yearLayout = new FlowLayout(years, 4);
     for (int year = kFirstDate.year(); year <= kLastDate.year(); ++year) {
-        auto *button = new DayButton(QString::number(year), QString::number(year), year == QDate::currentDate().year());
+        auto *button = new DayButton(QString::number(year), QString::number(year), year == m_today.year());
         button->setCheckable(false);
         button->setFixedWidth(72);
         connect(button, &DayButton::clicked, this, [this, year] {
@@ -133,10 +134,9 @@ void DatePicker::rebuildDays()
     m_next->setEnabled(m_month < firstOfMonth(kLastDate));
 
     const int leadingBlanks = m_month.dayOfWeek() - 1; // Monday first
-    const QDate today = QDate::currentDate();
     for (int day = 1; day <= m_month.daysInMonth(); ++day) {
         const QDate date(m_month.year(), m_month.month(), day);
-        auto *button = new DayButton(QString::number(day), kGreek.toString(date, QLocale::LongFormat), date == today);
+        auto *button = new DayButton(QString::number(day), kGreek.toString(date, QLocale::LongFormat), date == m_today);
         button->setEnabled(date >= kFirstDate && date <= kLastDate);
         button->setChecked(date == m_selected);
         m_dayGroup->addButton(button, day);

@@ -22,7 +22,9 @@ public:
     static const QDate kFirstDate; // 1 January 2000
     static const QDate kLastDate; // 1 January 2100
 
-    explicit DatePicker(QDate selected, QWidget *parent = nullptr);
+    // Shows the selected date's month, or today's when none is selected; today is marked. The
+    // caller says which day is today, so that pictures and tests can fix it.
+    DatePicker(QDate selected, QDate today, QWidget *parent = nullptr);
 
     QDate selectedDate() const { return m_selected; }
     QDate shownMonth() const { return m_month; }
@@ -36,6 +38,7 @@ private:
     void showYears(bool shown);
 
     QDate m_selected;
+    QDate m_today;
     QDate m_month; // first day of the month shown
     Button *m_monthButton;
     IconButton *m_previous;

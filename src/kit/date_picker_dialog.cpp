@@ -21,9 +21,9 @@ QString headlineOf(QDate date)
 }
 } // namespace
 
-DatePickerDialog::DatePickerDialog(QWidget *context, QDate initial)
+DatePickerDialog::DatePickerDialog(QWidget *context, QDate initial, QDate today)
     : ModalOverlay(context, Placement::centered)
-    , m_picker(new DatePicker(initial.isValid() ? initial : QDate::currentDate()))
+    , m_picker(new DatePicker(initial.isValid() ? initial : today, today))
     , m_headline(new QLabel(headlineOf(m_picker->selectedDate())))
     , m_ok(new Button(QStringLiteral("OK"), Button::Variant::text))
 {

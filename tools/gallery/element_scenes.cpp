@@ -2,11 +2,11 @@
 
 #include "core/api.h"
 #include "core/format.h"
-#include "look/colors.h"
 #include "kit/button.h"
 #include "kit/floating_action_button.h"
 #include "kit/flow_layout.h"
 #include "kit/icon_badge.h"
+#include "look/colors.h"
 #include "ui/elements/amount_field.h"
 #include "ui/elements/date_field.h"
 #include "ui/elements/empty_state.h"
@@ -101,9 +101,12 @@ QWidget *entry()
     auto *dateLayout = new QVBoxLayout(dates);
     dateLayout->setContentsMargins(0, 0, 0, 0);
     dateLayout->setSpacing(12);
-    dateLayout->addWidget(new DateField(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false));
-    dateLayout->addWidget(new DateField(QStringLiteral("Ημερομηνία ακύρωσης"), QStringLiteral("2026-12-31"), true));
-    dateLayout->addWidget(new DateField(QStringLiteral("Ημερομηνία ακύρωσης"), QString(), true));
+    // The pictures never open the picker, so the real clock changes nothing in them.
+    static const SystemClock clock;
+    dateLayout->addWidget(new DateField(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false, clock));
+    dateLayout->addWidget(
+        new DateField(QStringLiteral("Ημερομηνία ακύρωσης"), QStringLiteral("2026-12-31"), true, clock));
+    dateLayout->addWidget(new DateField(QStringLiteral("Ημερομηνία ακύρωσης"), QString(), true, clock));
     addSection(p, QStringLiteral("DateField"), dates);
     return p;
 }

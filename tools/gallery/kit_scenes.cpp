@@ -1,6 +1,5 @@
 #include "gallery.h"
 
-#include "look/theme.h"
 #include "kit/button.h"
 #include "kit/card.h"
 #include "kit/choice_chip.h"
@@ -18,6 +17,7 @@
 #include "kit/segmented_button.h"
 #include "kit/switch.h"
 #include "kit/text_field.h"
+#include "look/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,7 +309,7 @@ QWidget *confirmDialog()
 QWidget *datePicker()
 {
     return withOverlay(QStringLiteral("Ημερομηνία"), [](QWidget *window) {
-        auto *dialog = new DatePickerDialog(window, QDate(2026, 12, 15));
+        auto *dialog = new DatePickerDialog(window, QDate(2026, 12, 15), QDate(2026, 12, 3));
         dialog->open();
     });
 }

@@ -1,6 +1,7 @@
 #include "amount_field.h"
 
 #include "core/format.h"
+#include "kit/initial_focus.h"
 #include "look/theme.h"
 
 #include <QLineEdit>
@@ -9,8 +10,9 @@ namespace mirvo {
 
 AmountField::AmountField(const QString &label, bool autofocus, QWidget *parent)
     : TextField(label, parent)
-    , m_autofocus(autofocus)
 {
+    if (autofocus)
+        focusWhenFirstShown(this);
     setPrefix(QStringLiteral("€ "));
     QFont large = Theme::font(TextStyle::titleLarge);
     large.setWeight(QFont::DemiBold);
@@ -60,15 +62,6 @@ bool AmountField::validate()
 std::optional<qint64> AmountField::cents() const
 {
     return parseCents(text());
-}
-
-void AmountField::showEvent(QShowEvent *event)
-{
-    TextField::showEvent(event);
-    if (m_autofocus) {
-        m_autofocus = false;
-        lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 } // namespace mirvo

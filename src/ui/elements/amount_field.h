@@ -22,13 +22,8 @@ public:
     // The amount typed, when there is one.
     std::optional<qint64> cents() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void filterEdit();
-
-    bool m_autofocus;
 };
 
 } // namespace mirvo

@@ -14,10 +14,11 @@ const QString kNoDate = QStringLiteral("—");
 
 } // namespace
 
-DateField::DateField(const QString &label, const QString &dateText, bool clearable, QWidget *parent)
+DateField::DateField(const QString &label, const QString &dateText, bool clearable, const Clock &clock, QWidget *parent)
     : TextField(label, parent)
     , m_date(dateText)
     , m_clearable(clearable)
+    , m_clock(clock)
 {
     setActivatable(true);
     connect(this, &TextField::activated, this, &DateField::openPicker);
@@ -54,7 +55,7 @@ void DateField::refresh()
         connect(clear, &IconButton::clicked, this, [this] { change(QString()); });
     } else {
         // Only a sign: a press on it is a press on the field.
-        IconButton *calendar = addTrailingButton(QStringLiteral("calendar_today"), QString());
+        IconButton *calendar = addTrailingButton(QStringLiteral("calendar_today"), tr("Επιλογή ημερομηνίας"));
         calendar->setFocusPolicy(Qt::NoFocus);
         calendar->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -62,8 +63,7 @@ void DateField::refresh()
 
 void DateField::openPicker()
 {
-    const QDate current = QDate::fromString(m_date, Qt::ISODate);
-    auto *dialog = new DatePickerDialog(this, current.isValid() ? current : QDate::currentDate());
+    auto *dialog = new DatePickerDialog(this, QDate::fromString(m_date, Qt::ISODate), m_clock.today());
     QPointer<DateField> self(this);
     connect(dialog, &ModalOverlay::finished, this, [self](const QVariant &picked) {
         if (self && picked.isValid())

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "kit/text_field.h"
+#include "platform/clock.h"
 
 namespace mirvo {
 
 // A read-only field holding a calendar date ("yyyy-MM-dd", empty for none), shown as a full
 // Greek date or "—". A press opens the date picker (from 2000 to 2100) at the field's date or
-// today; picking sets the date, dismissing changes nothing. When clearable and holding a
-// date, a cross at the end clears it; otherwise a calendar icon sits there.
+// at the clock's today; picking sets the date, dismissing changes nothing. When clearable and
+// holding a date, a cross at the end clears it; otherwise a calendar icon sits there.
 class DateField : public TextField {
     Q_OBJECT
 
 public:
-    DateField(const QString &label, const QString &dateText, bool clearable, QWidget *parent = nullptr);
+    // The clock outlives the field (the screen's, from the container).
+    DateField(const QString &label, const QString &dateText, bool clearable, const Clock &clock,
+              QWidget *parent = nullptr);
 
     QString dateText() const { return m_date; }
     void setDateText(const QString &dateText);
@@ -29,6 +32,7 @@ private:
 
     QString m_date;
     bool m_clearable;
+    const Clock &m_clock;
 };
 
 } // namespace mirvo

@@ -1,5 +1,6 @@
 #include "auth_scaffold.h"
 
+#include "kit/initial_focus.h"
 #include "look/theme.h"
 #include "ui/elements/brand_label.h"
 
@@ -57,11 +58,9 @@ AuthScaffold::AuthScaffold(const QString &title, const QString &subtitle, QWidge
     setSubtitle(subtitle);
 }
 
-void AuthScaffold::showEvent(QShowEvent *event)
+void AuthScaffold::setFirstField(QWidget *field)
 {
-    QWidget::showEvent(event);
-    if (m_firstField && m_firstField->isVisible())
-        m_firstField->setFocus(Qt::OtherFocusReason);
+    focusWhenFirstShown(field);
 }
 
 QString AuthScaffold::title() const

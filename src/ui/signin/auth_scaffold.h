@@ -26,15 +26,13 @@ public:
 protected:
     // The column that the page's controls go into, in order.
     QVBoxLayout *controls() const { return m_controls; }
-    // The field that takes the keyboard whenever the page is shown, so typing can start at once.
-    void setFirstField(QWidget *field) { m_firstField = field; }
-    void showEvent(QShowEvent *event) override;
+    // The field that takes the keyboard when the page is first shown, so typing can start at once.
+    void setFirstField(QWidget *field);
 
 private:
     QLabel *m_title;
     QLabel *m_subtitle;
     QVBoxLayout *m_controls;
-    QWidget *m_firstField = nullptr;
 };
 
 } // namespace mirvo
