@@ -1,4 +1,3 @@
-#include "look/theme.h"
 #include "kit/button.h"
 #include "kit/choice_chip.h"
 #include "kit/confirm_dialog.h"
@@ -16,6 +15,7 @@
 #include "kit/segmented_button.h"
 #include "kit/switch.h"
 #include "kit/text_field.h"
+#include "look/theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,7 +25,13 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 using namespace mirvo;
+
+Q_DECLARE_METATYPE(std::function<QWidget *()>)
+Q_DECLARE_METATYPE(std::function<QAbstractButton *()>)
 
 namespace {
 
@@ -74,6 +80,89 @@ private slots:
 
         TextField field(QStringLiteral("Email"));
         QCOMPARE(accessible(field.lineEdit())->text(QAccessible::Name), QStringLiteral("Email"));
+    }
+
+    void everyIconOnlyButtonHasAName_data()
+    {
+        QTest::addColumn<std::function<QWidget *()>>("build");
+        QTest::addRow("drop-down arrow") << std::function<QWidget *()>(
+            [] { return new DropdownField(QStringLiteral("Λογαριασμός")); });
+        QTest::addRow("password eye") << std::function<QWidget *()>([] {
+            auto *field = new TextField(QStringLiteral("Κωδικός"));
+            field->setPasswordMode(true);
+            return field;
+        });
+        QTest::addRow("clear cross") << std::function<QWidget *()>([] {
+            auto *field = new TextField(QStringLiteral("Αναζήτηση"));
+            field->setClearable(true);
+            field->setText(QStringLiteral("καφές"));
+            return field;
+        });
+        QTest::addRow("date picker's months")
+            << std::function<QWidget *()>([] { return new DatePicker(QDate(2026, 5, 5), QDate(2026, 5, 5)); });
+    }
+    void everyIconOnlyButtonHasAName()
+    {
+        QFETCH(std::function<QWidget *()>, build);
+        const std::unique_ptr<QWidget> widget(build());
+        const QList<IconButton *> buttons = widget->findChildren<IconButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (IconButton *button : buttons)
+            QVERIFY2(!accessible(button)->text(QAccessible::Name).isEmpty(), "an icon button without a name");
+    }
+
+    // The ring must show along every edge of the control, not only at its corners: a widget's
+    // painting is clipped to its own rectangle.
+    void focusRingShowsAlongEveryEdge_data()
+    {
+        QTest::addColumn<std::function<QAbstractButton *()>>("build");
+        const auto button = [](Button::Variant variant) {
+            return std::function<QAbstractButton *()>([variant] {
+                auto *button = new Button(QStringLiteral("Σύνδεση"), variant);
+                button->setFullWidth(false);
+                return button;
+            });
+        };
+        QTest::addRow("filled button") << button(Button::Variant::filled);
+        QTest::addRow("outlined button") << button(Button::Variant::outlined);
+        QTest::addRow("text button") << button(Button::Variant::text);
+        QTest::addRow("icon button") << std::function<QAbstractButton *()>(
+            [] { return new IconButton(QStringLiteral("refresh"), QStringLiteral("Ανανέωση")); });
+    }
+    void focusRingShowsAlongEveryEdge()
+    {
+        QFETCH(std::function<QAbstractButton *()>, build);
+        auto host = window(400, 200);
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        auto *layout = new QVBoxLayout(host.get());
+        QAbstractButton *control = build();
+        auto *other = new Button(QStringLiteral("Άλλο"));
+        layout->addWidget(control, 0, Qt::AlignLeft);
+        layout->addWidget(other);
+        QApplication::processEvents();
+        host->setAttribute(Qt::WA_KeyboardFocusChange);
+
+        other->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasFocus());
+        const QImage focused = control->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+
+        const auto changedNear = [&](QPoint edge, QPoint inward) {
+            for (int step = 0; step < 4; ++step) {
+                const QPoint at = edge + inward * step;
+                if (focused.pixel(at) != unfocused.pixel(at))
+                    return true;
+            }
+            return false;
+        };
+        const int w = focused.width();
+        const int h = focused.height();
+        QVERIFY2(changedNear({0, h / 2}, {1, 0}), "left edge");
+        QVERIFY2(changedNear({w - 1, h / 2}, {-1, 0}), "right edge");
+        QVERIFY2(changedNear({w / 2, 0}, {0, 1}), "top edge");
+        QVERIFY2(changedNear({w / 2, h - 1}, {0, -1}), "bottom edge");
     }
 
     void busyButtonTakesNoClicks()
@@ -301,7 +390,7 @@ private slots:
 
     void datePickerStartsWeeksOnMonday()
     {
-        DatePicker picker(QDate(2026, 12, 15));
+        DatePicker picker(QDate(2026, 12, 15), QDate(2026, 12, 3));
         // 1 December 2026 is a Tuesday: the second column of the first week.
         QList<DayButton *> days = picker.findChildren<DayButton *>();
         auto first = std::find_if(days.begin(), days.end(),
@@ -318,7 +407,7 @@ private slots:
 
     void datePickerStaysInRange()
     {
-        DatePicker picker(QDate(1999, 5, 5));
+        DatePicker picker(QDate(1999, 5, 5), QDate(2026, 12, 3));
         QCOMPARE(picker.shownMonth(), QDate(2000, 1, 1));
         picker.showMonth(QDate(2100, 1, 1));
         picker.showMonth(QDate(2100, 2, 1));

@@ -1,10 +1,14 @@
 #include "app_fixture.h"
 
+#include "kit/confirm_dialog.h"
+#include "kit/form_sheet.h"
 #include "kit/navigation.h"
 #include "kit/navigation_item.h"
+#include "kit/text_field.h"
 #include "ui/placeholder_screen.h"
 #include "ui/shell.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -40,9 +44,12 @@ private slots:
             int width;
             bool rail;
             bool extended;
+            bool labels;
         };
-        for (const Step step : {Step{1200, true, true}, Step{900, true, false}, Step{500, false, false},
-                                Step{1100, true, true}, Step{799, false, false}, Step{800, true, false}}) {
+        for (const Step step :
+             {Step{1200, true, true, true}, Step{900, true, false, false}, Step{500, false, false, true},
+              Step{1100, true, true, true}, Step{1099, true, false, false}, Step{799, false, false, true},
+              Step{800, true, false, false}}) {
             app.window->resize(step.width, 800);
             QApplication::processEvents();
             AppShell *shell = shellOf(app);
@@ -50,6 +57,15 @@ private slots:
             QCOMPARE(shell->bar()->isVisible(), !step.rail);
             if (step.rail)
                 QCOMPARE(shell->rail()->isExtended(), step.extended);
+            NavigationDestinations *shown
+                = step.rail ? static_cast<NavigationDestinations *>(shell->rail()) : shell->bar();
+            for (int index = 0; index < shown->count(); ++index) {
+                NavigationItem *item = shown->item(index);
+                QCOMPARE(item->itemLayout() != NavigationItem::Layout::iconOnly, step.labels);
+                // Without its label an item still tells its name, on hover and to assistive technology.
+                if (!step.labels)
+                    QCOMPARE(item->toolTip(), item->text());
+            }
             QCOMPARE(app.router().location(), QStringLiteral("/transactions"));
             QCOMPARE(app.page(), transactions.data());
             QVERIFY(categories);
@@ -115,6 +131,99 @@ private slots:
         auto *page = app.pageAs<PlaceholderScreen>();
         QVERIFY(page);
         QCOMPARE(page->title(), title);
+    }
+
+    void everyWayOfActivatingADestinationNavigates_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("way");
+        for (const int width : {1200, 900, 500}) {
+            for (const char *way : {"click", "Space", "toggle action", "press action"})
+                QTest::addRow("%d: %s", width, way) << width << QString::fromLatin1(way);
+        }
+    }
+    void everyWayOfActivatingADestinationNavigates()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, way);
+        AppFixture app(true, width);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
+        AppShell *shell = shellOf(app);
+        NavigationDestinations *navigation
+            = shell->rail()->isVisible() ? static_cast<NavigationDestinations *>(shell->rail()) : shell->bar();
+        NavigationItem *settings = navigation->item(4);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(settings);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Ρυθμίσεις"));
+        QVERIFY(accessible->state().checkable);
+        QVERIFY(!accessible->state().checked);
+        if (way == "click") {
+            QTest::mouseClick(settings, Qt::LeftButton);
+        } else if (way == "Space") {
+            settings->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(settings, Qt::Key_Space);
+        } else {
+            QAccessibleActionInterface *actions = accessible->actionInterface();
+            QVERIFY(actions);
+            const QString action = way == "toggle action" ? QAccessibleActionInterface::toggleAction()
+                                                          : QAccessibleActionInterface::pressAction();
+            QVERIFY(actions->actionNames().contains(action));
+            actions->doAction(action);
+        }
+        QCOMPARE(app.router().location(), QStringLiteral("/settings"));
+        QCOMPARE(app.pageAs<PlaceholderScreen>()->title(), QStringLiteral("Ρυθμίσεις"));
+        QVERIFY(accessible->state().checked);
+    }
+
+    void systemBackLeavesCategoriesForSettings_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addRow("Alt+Left") << "Alt+Left";
+        QTest::addRow("mouse back button") << "mouse back button";
+    }
+    void systemBackLeavesCategoriesForSettings()
+    {
+        QFETCH(QString, way);
+        AppFixture app(true);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
+        app.router().go(QStringLiteral("/settings"));
+        QPointer<QWidget> settings = app.page();
+        app.router().go(QStringLiteral("/settings/categories"));
+        const auto goBack = [&app, &way] {
+            if (way == "Alt+Left")
+                QTest::keyClick(app.window.get(), Qt::Key_Left, Qt::AltModifier);
+            else
+                QTest::mouseClick(app.page(), Qt::BackButton, {}, QPoint(20, 200));
+        };
+        goBack();
+        QCOMPARE(app.router().location(), QStringLiteral("/settings"));
+        QCOMPARE(app.page(), settings.data());
+        // A destination's first page has nothing behind it.
+        goBack();
+        QCOMPARE(app.router().location(), QStringLiteral("/settings"));
+    }
+
+    void theEndOfTheSessionClosesEveryOverlayAsDismissed()
+    {
+        AppFixture app(true);
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/")));
+        app.server.on("POST", "/api/v1/auth/logout", Reply::data(Json::object()));
+        auto *sheet = new FormSheet(app.page(), QStringLiteral("Νέα κίνηση"), new TextField(QStringLiteral("Ποσό")));
+        sheet->open();
+        auto *confirmation
+            = new ConfirmDialog(app.page(), QStringLiteral("Διαγραφή;"), QString(), QStringLiteral("Διαγραφή"), true);
+        confirmation->open();
+        QSignalSpy sheetFinished(sheet, &ModalOverlay::finished);
+        QSignalSpy confirmationFinished(confirmation, &ModalOverlay::finished);
+
+        runTask(app.container->auth().logout());
+        QTRY_VERIFY(app.settledAt(QStringLiteral("/login")));
+        QCOMPARE(sheetFinished.count(), 1);
+        QVERIFY(!sheetFinished.first().first().isValid());
+        QCOMPARE(confirmationFinished.count(), 1);
+        QVERIFY(!confirmationFinished.first().first().isValid());
+        QTRY_VERIFY(app.window->findChildren<ModalOverlay *>().isEmpty());
     }
 
     void signingOutFromSettingsLandsOnLoginAndBackOnTheDashboard()

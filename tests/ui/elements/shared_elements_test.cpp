@@ -11,19 +11,26 @@
 #include "core/format.h"
 #include "kit/button.h"
 #include "kit/confirm_dialog.h"
+#include "kit/date_picker.h"
 #include "kit/date_picker_dialog.h"
 #include "kit/form_sheet.h"
 #include "kit/icon_button.h"
 #include "kit/message_bar.h"
 #include "look/icons.h"
 #include "look/theme.h"
+#include "support/run_task.h"
+#include "support/tab_chain.h"
+#include "support/test_clock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoroTask>
 #include <QLineEdit>
+#include <QSet>
 #include <QtTest>
 
 using namespace mirvo;
+using namespace mirvo::test;
 
 namespace {
 
@@ -38,13 +45,16 @@ std::unique_ptr<QWidget> window(int width)
 template<typename T>
 T resultOf(QCoro::Task<T> &task)
 {
-    return QCoro::waitFor(task);
+    return runTask(std::move(task));
 }
 
 } // namespace
 
 class SharedElementsTest : public QObject {
     Q_OBJECT
+
+    // 15 December 2025, midday UTC.
+    TestClock m_clock{1'765'800'000'000};
 
 private slots:
     void initTestCase()
@@ -102,16 +112,38 @@ private slots:
 
     void dateFieldWithoutDate()
     {
-        DateField field(QStringLiteral("Λήξη"), QString(), true);
+        DateField field(QStringLiteral("Λήξη"), QString(), true, m_clock);
         QCOMPARE(field.text(), QStringLiteral("—"));
         auto *end = field.findChild<IconButton *>();
         QVERIFY(end);
         QCOMPARE(end->focusPolicy(), Qt::NoFocus); // the calendar sign, not the clear cross
+        QCOMPARE(accessibleNameOf(end), QStringLiteral("Επιλογή ημερομηνίας"));
+    }
+
+    void datePickerStartsAtTheClocksMonthWithoutADate_data()
+    {
+        QTest::addColumn<qint64>("nowMs");
+        QTest::addColumn<QDate>("month");
+        QTest::addRow("December 2025") << qint64(1'765'800'000'000) << QDate(2025, 12, 1);
+        QTest::addRow("July 2031") << qint64(1'941'000'000'000) << QDate(2031, 7, 1);
+    }
+    void datePickerStartsAtTheClocksMonthWithoutADate()
+    {
+        QFETCH(qint64, nowMs);
+        QFETCH(QDate, month);
+        TestClock clock(nowMs);
+        auto host = window(800);
+        auto *field = new DateField(QStringLiteral("Λήξη"), QString(), true, clock, host.get());
+        field->openPicker();
+        auto *dialog = host->findChild<DatePickerDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->picker()->shownMonth(), month);
+        dialog->dismiss();
     }
 
     void dateFieldClearable()
     {
-        DateField field(QStringLiteral("Λήξη"), QStringLiteral("2026-03-05"), true);
+        DateField field(QStringLiteral("Λήξη"), QStringLiteral("2026-03-05"), true, m_clock);
         QCOMPARE(field.text(), fullDate(u"2026-03-05"));
         QSignalSpy changes(&field, &DateField::dateChanged);
         auto *clear = field.findChild<IconButton *>();
@@ -124,14 +156,16 @@ private slots:
 
     void dateFieldNotClearableShowsCalendar()
     {
-        DateField field(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false);
+        DateField field(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false, m_clock);
         QCOMPARE(field.findChild<IconButton *>()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(accessibleNameOf(field.findChild<IconButton *>()), QStringLiteral("Επιλογή ημερομηνίας"));
     }
 
     void dateFieldPicksFromThePicker()
     {
         auto host = window(800);
-        auto *field = new DateField(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false, host.get());
+        auto *field
+            = new DateField(QStringLiteral("Ημερομηνία"), QStringLiteral("2026-03-05"), false, m_clock, host.get());
         QSignalSpy changes(field, &DateField::dateChanged);
         field->openPicker();
         auto *dialog = host->findChild<DatePickerDialog *>();
@@ -240,42 +274,39 @@ private slots:
         QCOMPARE(api.message(), QStringLiteral("Χωρίς σύνδεση"));
     }
 
+    // Every name of the category and account-kind list has a picture of its own, drawn from the
+    // icon font; the pictures themselves are the look's choice.
+    void everyListedNameHasItsOwnIcon()
+    {
+        const QStringList listed{"cart",     "coffee", "fuel", "car",   "home", "bolt",    "heart", "shirt",
+                                 "film",     "device", "gift", "plane", "book", "sparkle", "play",  "cloud",
+                                 "dumbbell", "wallet", "undo", "plus",  "bank", "cash",    "card",  "ewallet"};
+        QSet<QString> pictures;
+        for (const QString &name : listed) {
+            const QString icon = mirvo::iconFor(name);
+            QVERIFY2(icons::exists(icon), qPrintable(name + " → " + icon));
+            QVERIFY2(icon != mirvo::iconFor(QStringLiteral("tag")), qPrintable(name + " falls back to the tag"));
+            pictures.insert(icon);
+        }
+        QCOMPARE(pictures.size(), listed.size());
+    }
+
     void iconFor_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        const QList<std::pair<const char *, const char *>> rows = {
-            {"cart", "shopping_cart"},
-            {"coffee", "local_cafe"},
-            {"fuel", "local_gas_station"},
-            {"car", "directions_car"},
-            {"home", "home"},
-            {"bolt", "bolt"},
-            {"heart", "favorite_border"},
-            {"shirt", "checkroom"},
-            {"film", "movie"},
-            {"device", "devices"},
-            {"gift", "card_giftcard"},
-            {"plane", "flight"},
-            {"book", "menu_book"},
-            {"sparkle", "auto_awesome"},
-            {"play", "play_circle"},
-            {"cloud", "cloud"},
-            {"dumbbell", "fitness_center"},
-            {"wallet", "account_balance_wallet"},
-            {"undo", "undo"},
-            {"plus", "add_circle_outline"},
-            {"bank", "account_balance"},
-            {"cash", "payments"},
-            {"card", "credit_card"},
-            {"ewallet", "smartphone"},
-            {"tag", "label"},
-            {"other", "label"},
-            {"Cart", "label"},
-            {"", "label"},
-        };
-        for (const auto &[name, icon] : rows)
-            QTest::addRow("%s", *name ? name : "(empty)") << QString::fromLatin1(name) << QString::fromLatin1(icon);
+        QTest::addRow("electronic wallet") << "ewallet"
+                                           << "smartphone";
+        QTest::addRow("tag") << "tag"
+                             << "label";
+        QTest::addRow("other") << "other"
+                               << "label";
+        QTest::addRow("unknown") << "yacht"
+                                 << "label";
+        QTest::addRow("letter case differs") << "Cart"
+                                             << "label";
+        QTest::addRow("empty") << ""
+                               << "label";
     }
     void iconFor()
     {
@@ -293,29 +324,51 @@ private slots:
         QTest::addRow("without number sign") << "6b7280" << QColor(107, 114, 128, 255);
         QTest::addRow("eight digits") << "#802f855a" << QColor(0x2f, 0x85, 0x5a, 0x80);
         QTest::addRow("three digits") << "#abc" << QColor(0x0f, 0xfa, 0xbc, 0);
-        QTest::addRow("only the first sign") << "##6b7280" << QColor(0x6b, 0x72, 0x80);
+        // Only the first sign goes; the "#6b7280" left is not hexadecimal and reads as the
+        // default grey.
+        QTest::addRow("second sign: default grey") << "##102030" << QColor(0x6b, 0x72, 0x80);
+        QTest::addRow("not hexadecimal: default grey") << "#zz0000" << QColor(0x6b, 0x72, 0x80);
     }
     void colorOf()
     {
         QFETCH(QString, text);
         QFETCH(QColor, color);
-        if (text.count(QLatin1Char('#')) > 1) {
-            // "#6b7280" left after the first sign is removed is not hexadecimal.
-            QCOMPARE(mirvo::colorOf(text), QColor(0x6b, 0x72, 0x80));
-            return;
-        }
         QCOMPARE(mirvo::colorOf(text), color);
     }
 
-    void moneyTextAndStatTile()
+    void moneyTextShowsSignedEuros_data()
     {
-        MoneyText amount(123456, TextStyle::bodyMedium, true);
-        QCOMPARE(amount.text(), money(123456, {.withSign = true}));
-        amount.setCents(-5);
-        QCOMPARE(amount.text(), money(-5, {.withSign = true}));
-        StatTile tile(QStringLiteral("Υπόλοιπο τώρα"), money(100), QStringLiteral("account_balance_wallet"));
-        tile.setValue(money(200));
-        QCOMPARE(tile.value(), money(200));
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<bool>("withSign");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("income, signed") << qint64(123456) << true << QStringLiteral("+1.234,56\u00A0€");
+        QTest::addRow("expense, signed") << qint64(-5) << true << QStringLiteral("-0,05\u00A0€");
+        QTest::addRow("unsigned") << qint64(123456) << false << QStringLiteral("1.234,56\u00A0€");
+    }
+    void moneyTextShowsSignedEuros()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(bool, withSign);
+        QFETCH(QString, shown);
+        MoneyText amount(0, TextStyle::bodyMedium, withSign);
+        amount.setCents(cents);
+        QCOMPARE(amount.text(), shown);
+    }
+
+    void statTileReadsAsItsLabelAndValue()
+    {
+        StatTile tile(QStringLiteral("Υπόλοιπο τώρα"), QStringLiteral("100,00\u00A0€"),
+                      QStringLiteral("account_balance_wallet"));
+        tile.setValue(QStringLiteral("200,00\u00A0€"));
+        QCOMPARE(tile.value(), QStringLiteral("200,00\u00A0€"));
+        QStringList read;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&tile);
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            QAccessibleInterface *child = accessible->child(i);
+            if (child->role() == QAccessible::StaticText && !child->state().invisible)
+                read.append(child->text(QAccessible::Name));
+        }
+        QCOMPARE(read, (QStringList{QStringLiteral("Υπόλοιπο τώρα"), QStringLiteral("200,00\u00A0€")}));
     }
 };
 
