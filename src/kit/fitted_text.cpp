@@ -8,6 +8,7 @@ FittedText::FittedText(const QFont &font, QWidget *parent)
     : QLabel(parent)
 {
     setFont(font);
+    setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(fontMetrics().height());
 }

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
 namespace mirvo::gallery {
 namespace {
 
@@ -314,6 +316,28 @@ QWidget *datePicker()
     });
 }
 
+// One control with the keyboard focus beside the same control without it; the ring shows
+// only after a focus change by the keyboard.
+QWidget *keyboardFocus(std::function<QAbstractButton *()> build)
+{
+    QWidget *p = page(QStringLiteral("Εστίαση πληκτρολογίου"));
+    QAbstractButton *focused = build();
+    addSection(p, QStringLiteral("Με εστίαση και χωρίς"), row({focused, build()}));
+    QTimer::singleShot(0, p, [p, focused] {
+        p->setAttribute(Qt::WA_KeyboardFocusChange);
+        p->activateWindow();
+        QTimer::singleShot(0, focused, [focused] { focused->setFocus(Qt::TabFocusReason); });
+    });
+    return p;
+}
+
+QAbstractButton *fittedButton(const QString &text, Button::Variant variant)
+{
+    auto *button = new Button(text, variant);
+    button->setFullWidth(false);
+    return button;
+}
+
 } // namespace
 
 std::vector<Scene> kitScenes()
@@ -328,6 +352,14 @@ std::vector<Scene> kitScenes()
         {QStringLiteral("kit-form-sheet"), formSheet, 720},
         {QStringLiteral("kit-confirm"), confirmDialog, 560},
         {QStringLiteral("kit-date-picker"), datePicker, 640},
+        {QStringLiteral("kit-focus-filled"),
+         [] { return keyboardFocus([] { return fittedButton(QStringLiteral("Σύνδεση"), Button::Variant::filled); }); }},
+        {QStringLiteral("kit-focus-text"),
+         [] { return keyboardFocus([] { return fittedButton(QStringLiteral("Άκυρο"), Button::Variant::text); }); }},
+        {QStringLiteral("kit-focus-icon"),
+         [] {
+             return keyboardFocus([] { return new IconButton(QStringLiteral("refresh"), QStringLiteral("Ανανέωση")); });
+         }},
     };
 }
 
