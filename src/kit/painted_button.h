@@ -12,9 +12,9 @@ namespace mirvo {
 
 // What a painted button sets up besides its own look.
 struct PaintedButtonSetup {
-    QString text;
+    QString text{};
     bool checkable = false;
-    std::optional<TextStyle> textStyle;
+    std::optional<TextStyle> textStyle{};
 };
 
 // The set-up that every custom-painted button of the kit shares: a pointing hand, focus by
