@@ -116,16 +116,16 @@ private slots:
     void focusRingShowsAlongEveryEdge_data()
     {
         QTest::addColumn<std::function<QAbstractButton *()>>("build");
-        const auto button = [](Button::Variant variant) {
+        const auto fittedButton = [](Button::Variant variant) {
             return std::function<QAbstractButton *()>([variant] {
                 auto *button = new Button(QStringLiteral("Σύνδεση"), variant);
                 button->setFullWidth(false);
                 return button;
             });
         };
-        QTest::addRow("filled button") << button(Button::Variant::filled);
-        QTest::addRow("outlined button") << button(Button::Variant::outlined);
-        QTest::addRow("text button") << button(Button::Variant::text);
+        QTest::addRow("filled button") << fittedButton(Button::Variant::filled);
+        QTest::addRow("outlined button") << fittedButton(Button::Variant::outlined);
+        QTest::addRow("text button") << fittedButton(Button::Variant::text);
         QTest::addRow("icon button") << std::function<QAbstractButton *()>(
             [] { return new IconButton(QStringLiteral("refresh"), QStringLiteral("Ανανέωση")); });
     }
