@@ -153,6 +153,8 @@ private slots:
         NavigationDestinations *navigation
             = shell->rail()->isVisible() ? static_cast<NavigationDestinations *>(shell->rail()) : shell->bar();
         NavigationItem *settings = navigation->item(4);
+        // Clicks land only once the layout has given the item its place.
+        QTRY_VERIFY(!settings->visibleRegion().isEmpty());
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(settings);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Ρυθμίσεις"));
         QVERIFY(accessible->state().checkable);

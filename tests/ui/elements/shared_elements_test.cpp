@@ -360,6 +360,7 @@ private slots:
         StatTile tile(QStringLiteral("Υπόλοιπο τώρα"), QStringLiteral("100,00\u00A0€"),
                       QStringLiteral("account_balance_wallet"));
         tile.setValue(QStringLiteral("200,00\u00A0€"));
+        tile.show();
         QCOMPARE(tile.value(), QStringLiteral("200,00\u00A0€"));
         QStringList read;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&tile);
