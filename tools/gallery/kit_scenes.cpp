@@ -19,6 +19,7 @@
 #include "kit/text_field.h"
 #include "look/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
@@ -316,18 +317,30 @@ QWidget *datePicker()
     });
 }
 
-// One control with the keyboard focus beside the same control without it; the ring shows
-// only after a focus change by the keyboard.
-QWidget *keyboardFocus(std::function<QAbstractButton *()> build)
+// A control with the keyboard focus, pictured. Focus needs an active window, which the
+// gallery's own windows never become (they are not shown on screen), so the control gets a
+// window of its own for the picture.
+QLabel *pictureWithKeyboardFocus(QAbstractButton *control)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    layout->addWidget(control);
+    window.show();
+    window.activateWindow();
+    for (int pass = 0; pass < 10 && !window.isActiveWindow(); ++pass)
+        QApplication::processEvents();
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    auto *picture = new QLabel;
+    picture->setPixmap(control->grab());
+    return picture;
+}
+
+// The same control with the keyboard focus and without it.
+QWidget *keyboardFocus(const std::function<QAbstractButton *()> &build)
 {
     QWidget *p = page(QStringLiteral("Εστίαση πληκτρολογίου"));
-    QAbstractButton *focused = build();
-    addSection(p, QStringLiteral("Με εστίαση και χωρίς"), row({focused, build()}));
-    QTimer::singleShot(0, p, [p, focused] {
-        p->setAttribute(Qt::WA_KeyboardFocusChange);
-        p->activateWindow();
-        QTimer::singleShot(0, focused, [focused] { focused->setFocus(Qt::TabFocusReason); });
-    });
+    addSection(p, QStringLiteral("Με εστίαση και χωρίς"), row({pictureWithKeyboardFocus(build()), build()}));
     return p;
 }
 
