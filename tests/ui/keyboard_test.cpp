@@ -1,5 +1,6 @@
 #include "ui/app_fixture.h"
 
+#include "core/server_url.h"
 #include "kit/button.h"
 #include "kit/confirm_dialog.h"
 #include "kit/dropdown_field.h"
@@ -7,6 +8,7 @@
 #include "kit/switch.h"
 #include "kit/text_field.h"
 #include "look/theme.h"
+#include "secure_store/secure_store.h"
 #include "support/tab_chain.h"
 #include "support/test_clock.h"
 #include "ui/elements/amount_field.h"
@@ -36,7 +38,7 @@ struct OpenOverlay {
     QHash<QString, QWidget *> controls;
 };
 
-OpenOverlay openConfirmation(QWidget *window)
+OpenOverlay openConfirmation(QWidget *window, ServerUrl &)
 {
     auto *dialog
         = new ConfirmDialog(window, QStringLiteral("Διαγραφή λογαριασμού;"),
@@ -46,10 +48,9 @@ OpenOverlay openConfirmation(QWidget *window)
             {{QStringLiteral("Άκυρο"), dialog->cancelButton()}, {QStringLiteral("Διαγραφή"), dialog->confirmButton()}}};
 }
 
-OpenOverlay openServerDialog(QWidget *window)
+OpenOverlay openServerDialog(QWidget *window, ServerUrl &serverUrl)
 {
-    auto *dialog
-        = new ServerDialog(window, QStringLiteral("https://old.example"), QStringLiteral("https://mirvo.example"));
+    auto *dialog = new ServerDialog(window, serverUrl);
     dialog->field()->setText(QStringLiteral("https://new.example"));
     dialog->open();
     return {dialog,
@@ -59,7 +60,7 @@ OpenOverlay openServerDialog(QWidget *window)
 }
 
 // A record's form: a field, a destructive outlined action and the filled main action.
-OpenOverlay openFormSheet(QWidget *window)
+OpenOverlay openFormSheet(QWidget *window, ServerUrl &)
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -80,7 +81,7 @@ OpenOverlay openFormSheet(QWidget *window)
              {QStringLiteral("Αποθήκευση"), save}}};
 }
 
-const QHash<QString, std::function<OpenOverlay(QWidget *)>> kOverlays = {
+const QHash<QString, std::function<OpenOverlay(QWidget *, ServerUrl &)>> kOverlays = {
     {QStringLiteral("confirmation"), openConfirmation},
     {QStringLiteral("server dialog"), openServerDialog},
     {QStringLiteral("form sheet"), openFormSheet},
@@ -108,6 +109,9 @@ std::unique_ptr<QWidget> activeWindow(int width)
 
 class KeyboardTest : public QObject {
     Q_OBJECT
+
+    MemorySecretStore m_store;
+    ServerUrl m_serverUrl{m_store, QStringLiteral("https://mirvo.example")};
 
 private slots:
     void initTestCase()
@@ -166,13 +170,14 @@ private slots:
         QFETCH(QString, answer);
         auto window = activeWindow(800);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        const OpenOverlay open = kOverlays.value(overlay)(window.get());
+        const OpenOverlay open = kOverlays.value(overlay)(window.get(), m_serverUrl);
         QSignalSpy finished(open.overlay, &ModalOverlay::finished);
         QWidget *control = open.controls.value(focused);
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
         QTest::keyClick(control, Qt::Key(key));
-        QCOMPARE(answerOf(finished), answer);
+        // Saving an address waits for the secure store.
+        QTRY_COMPARE(answerOf(finished), answer);
     }
 
     void autofocusFieldKeepsTheFocusInASheet_data()
@@ -208,7 +213,7 @@ private slots:
         QFETCH(QString, overlay);
         auto window = activeWindow(800);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        const OpenOverlay open = kOverlays.value(overlay)(window.get());
+        const OpenOverlay open = kOverlays.value(overlay)(window.get(), m_serverUrl);
         verifyTabStopsVisibleAndNamed(open.overlay);
         // Tab stays inside the overlay and reaches every control of it.
         for (QWidget *control : open.controls)
