@@ -1,7 +1,8 @@
 // Figures of the server under abuse, on 127.0.0.1 only, every loop bounded in count and time:
 // a signed-in user's GET /me beside 500 slow connections and beside strangers' sign-ins from six
 // addresses, memory while oversized bodies and headers arrive, the size of a many-range answer,
-// registration times for known and unknown addresses, and the cost of durable commits.
+// the times of registration, reset and sign-in for known and unknown addresses (and of the request
+// after them), and the cost of durable commits.
 #include "crypto.h"
 #include "database.h"
 #include "server.h"
@@ -126,6 +127,7 @@ public:
     std::string signedIn(const std::string &email)
     {
         post("/api/v1/auth/register", {{"email", email}, {"password", kPassword}});
+        m_server->settle();
         {
             const std::lock_guard lock(m_server->database().mutex());
             m_server->database().run("UPDATE users SET email_verified_at = 0 WHERE email = ?", email);
@@ -238,30 +240,53 @@ void signInsBeside()
                 quiet.median, quiet.worst, busy.median, busy.worst);
 }
 
+struct AnswerAndNext {
+    double answer = 0;
+    double next = 0;
+};
+
+// One request on a server with nothing left over from earlier ones, and right after its answer a
+// cheap request that needs the database: that one waits for whatever the first left for later.
+AnswerAndNext answerAndNext(Bench &bench, const std::string &path, const Json &body)
+{
+    bench.server().settle();
+    auto start = Stopwatch::now();
+    bench.post(path, body);
+    const double answer = millisecondsSince(start);
+    start = Stopwatch::now();
+    bench.post("/api/v1/auth/refresh", {{"refreshToken", "none"}});
+    return {answer, millisecondsSince(start)};
+}
+
 // The same request for a registered address and for new ones, alternating.
 void knownAndUnknownTimes(Bench &bench, const std::string &path, const std::string &password, int count)
 {
     std::vector<double> known;
     std::vector<double> unknown;
+    std::vector<double> afterKnown;
+    std::vector<double> afterUnknown;
     for (int i = 0; i < count; ++i) {
-        auto start = Stopwatch::now();
-        bench.post(path, {{"email", "known@example.org"}, {"password", password}});
-        known.push_back(millisecondsSince(start));
-        start = Stopwatch::now();
+        const AnswerAndNext forKnown
+            = answerAndNext(bench, path, {{"email", "known@example.org"}, {"password", password}});
+        known.push_back(forKnown.answer);
+        afterKnown.push_back(forKnown.next);
         const std::string email = "new" + std::to_string(path.size()) + "-" + std::to_string(i) + "@example.org";
-        bench.post(path, {{"email", email}, {"password", password}});
-        unknown.push_back(millisecondsSince(start));
+        const AnswerAndNext forUnknown = answerAndNext(bench, path, {{"email", email}, {"password", password}});
+        unknown.push_back(forUnknown.answer);
+        afterUnknown.push_back(forUnknown.next);
     }
-    std::printf("%s: registered address median %.1f ms, unknown address median %.1f ms\n", path.c_str(),
-                figuresOf(known).median, figuresOf(unknown).median);
+    std::printf("%s (%d each): registered address median %.1f ms, unknown address median %.1f ms; "
+                "a request right after: median %.1f ms, %.1f ms\n",
+                path.c_str(), count, figuresOf(known).median, figuresOf(unknown).median, figuresOf(afterKnown).median,
+                figuresOf(afterUnknown).median);
 }
 
 void knownAndUnknownAddresses()
 {
     Bench bench(PasswordCost::interactive());
     bench.signedIn("known@example.org");
-    knownAndUnknownTimes(bench, "/api/v1/auth/register", kPassword, 10);
-    knownAndUnknownTimes(bench, "/api/v1/auth/forgot-password", kPassword, 10);
+    knownAndUnknownTimes(bench, "/api/v1/auth/register", kPassword, 15);
+    knownAndUnknownTimes(bench, "/api/v1/auth/forgot-password", kPassword, 30);
     // Wrong passwords, fewer than the five that pause an address for a source.
     knownAndUnknownTimes(bench, "/api/v1/auth/login", "not the password", 4);
 }

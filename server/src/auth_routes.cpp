@@ -134,8 +134,26 @@ Json completeMfa(Call &call)
     return openSession(call.db, userId, device, call.now);
 }
 
-// Every address costs one password hash and one mail, whether it is new, waiting for confirmation
-// or confirmed, so that neither the answer nor its time tells who is registered.
+void registerAddress(Call &call, const std::string &email, const std::string &hash)
+{
+    const auto existing = findUserByEmail(call.db, email);
+    if (existing && existing->verified) {
+        sendAlreadyRegisteredMail(call, email);
+        return;
+    }
+    if (existing) {
+        // A resent link confirms with the newest password; each registration's own link with its own.
+        call.db.run("UPDATE users SET password_hash = ? WHERE id = ?", hash, existing->id);
+        sendVerificationMail(call, existing->id, email, hash);
+        return;
+    }
+    const std::int64_t userId = createUser(call.db, email, hash, call.now, false);
+    recordEvent(call.db, userId, "register", call.ip, call.now);
+    sendVerificationMail(call, userId, email, hash);
+}
+
+// Every address costs one password hash before the answer, and whatever depends on the address
+// (rows, mail) is done after it, so that neither the answer nor its time tells who is registered.
 Json registerUser(Call &call)
 {
     const Json &body = call.body();
@@ -143,41 +161,38 @@ Json registerUser(Call &call)
     const std::string password = readNewPassword(body, "password");
     const PasswordCost cost = call.services.options.passwordCost;
     const std::string hash = call.outsideLock([&] { return hashPassword(password, cost); });
-    const Json answer{{"message", "Σου στείλαμε email επιβεβαίωσης. Έλεγξε το email σου."}};
-    const auto existing = findUserByEmail(call.db, email);
-    if (existing && existing->verified) {
-        sendAlreadyRegisteredMail(call, email);
-        return answer;
-    }
-    if (existing) {
-        // A resent link confirms with the newest password; each registration's own link with its own.
-        call.db.run("UPDATE users SET password_hash = ? WHERE id = ?", hash, existing->id);
-        sendVerificationMail(call, existing->id, email, hash);
-        return answer;
-    }
-    const std::int64_t userId = createUser(call.db, email, hash, call.now, false);
-    recordEvent(call.db, userId, "register", call.ip, call.now);
-    sendVerificationMail(call, userId, email, hash);
-    return answer;
+    call.afterAnswer([email, hash](Call &later) { registerAddress(later, email, hash); });
+    return Json{{"message", "Σου στείλαμε email επιβεβαίωσης. Έλεγξε το email σου."}};
+}
+
+void resendIfPending(Call &call, const std::string &email)
+{
+    const auto user = findUserByEmail(call.db, email);
+    if (user && !user->verified)
+        sendVerificationMail(call, user->id, email);
 }
 
 Json resendVerification(Call &call)
 {
     const std::string email = readEmail(call.body(), "email");
-    const auto user = findUserByEmail(call.db, email);
-    if (user && !user->verified)
-        sendVerificationMail(call, user->id, email);
+    call.afterAnswer([email](Call &later) { resendIfPending(later, email); });
     return Json{{"message", "Αν ο λογαριασμός περιμένει επιβεβαίωση, σου στείλαμε νέο σύνδεσμο."}};
 }
 
+void sendResetIfKnown(Call &call, const std::string &email)
+{
+    const auto user = findUserByEmail(call.db, email);
+    if (!user)
+        return;
+    sendResetMail(call, user->id, email);
+    recordEvent(call.db, user->id, "password.reset_requested", call.ip, call.now);
+}
+
+// The address is looked up only after the answer: its time is the same for every address.
 Json forgotPassword(Call &call)
 {
     const std::string email = readEmail(call.body(), "email");
-    const auto user = findUserByEmail(call.db, email);
-    if (user) {
-        sendResetMail(call, user->id, email);
-        recordEvent(call.db, user->id, "password.reset_requested", call.ip, call.now);
-    }
+    call.afterAnswer([email](Call &later) { sendResetIfKnown(later, email); });
     return Json{{"message", "Αν υπάρχει λογαριασμός με αυτό το email, σου στείλαμε σύνδεσμο επαναφοράς."}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "charges.h"
 #include "database.h"
+#include "deferred_work.h"
 #include "rate_limiter.h"
 #include "sessions.h"
 
@@ -50,6 +51,20 @@ std::optional<std::string> Call::query(const std::string &name) const
     if (!request.has_param(name))
         return std::nullopt;
     return request.get_param_value(name);
+}
+
+void Call::afterAnswer(std::function<void(Call &)> work)
+{
+    Services &shared = services;
+    shared.deferredWork.post([&shared, ip = ip, now = now, today = today, work = std::move(work)] {
+        const http::Request answered;
+        http::Response unused;
+        Call later(answered, unused, shared);
+        later.ip = ip;
+        later.now = now;
+        later.today = today;
+        work(later);
+    });
 }
 
 Router::Router(http::HttpServer &server, Services &services)
@@ -103,6 +118,8 @@ void Router::add(Method method, const std::string &pattern, std::function<void(C
         call.ip = clientAddress(request, m_services.options);
         try {
             std::unique_lock lock(m_services.db.mutex());
+            // What earlier answers left undone comes first, so that this request sees it.
+            m_services.deferredWork.runWaiting();
             call.m_lock = &lock;
             call.now = m_services.options.clock.nowSeconds();
             call.today = m_services.options.clock.dateOf(call.now);

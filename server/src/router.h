@@ -17,6 +17,7 @@ class HttpServer;
 namespace mirvo::server {
 
 class Database;
+class DeferredWork;
 class Outbox;
 class RateLimiter;
 
@@ -26,6 +27,7 @@ struct Services {
     Outbox &outbox;
     RateLimiter &limiter;
     SlowWork &slowWork;
+    DeferredWork &deferredWork;
     std::string publicUrl;
 };
 
@@ -63,6 +65,10 @@ struct Call {
         } relock{m_lock};
         return services.slowWork.run(std::forward<Work>(work));
     }
+
+    // Runs `work` after the answer has gone, with a call of the same client and instant, under the
+    // database lock (it must not leave it). Whatever it needs of the request it takes along.
+    void afterAnswer(std::function<void(Call &)> work);
 
 private:
     friend class Router;

@@ -2,6 +2,7 @@
 
 #include "crypto.h"
 #include "database.h"
+#include "deferred_work.h"
 #include "housekeeping.h"
 #include "http_json.h"
 #include "outbox.h"
@@ -82,7 +83,9 @@ Server::Server(ServerOptions options)
         [](const http::Request &, http::Response &response) { writeError(response, notFound()); });
     m_http->setRefusalHandler(writeRefusal);
     m_http->setDefaultHeaders({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
-    m_services = std::make_unique<Services>(Services{*m_db, m_options, *m_outbox, *m_limiter, *m_slowWork, {}});
+    m_deferredWork = std::make_unique<DeferredWork>(*m_db);
+    m_services = std::make_unique<Services>(
+        Services{*m_db, m_options, *m_outbox, *m_limiter, *m_slowWork, *m_deferredWork, {}});
     m_router = std::make_unique<Router>(*m_http, *m_services);
     registerAuthRoutes(*m_router);
     registerPageRoutes(*m_router);
@@ -174,6 +177,12 @@ Database &Server::database()
 Outbox &Server::outbox()
 {
     return *m_outbox;
+}
+
+void Server::settle()
+{
+    const std::lock_guard lock(m_db->mutex());
+    m_deferredWork->runWaiting();
 }
 
 } // namespace mirvo::server

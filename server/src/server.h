@@ -16,6 +16,7 @@ struct TlsFiles;
 namespace mirvo::server {
 
 class Database;
+class DeferredWork;
 class Outbox;
 class RateLimiter;
 class SlowWork;
@@ -43,6 +44,8 @@ public:
     const std::string &publicUrl() const;
     Database &database();
     Outbox &outbox();
+    // Runs the work that answers given so far have left (tests look at mails and tables after it).
+    void settle();
     const ServerOptions &options() const { return m_options; }
 
 private:
@@ -58,6 +61,8 @@ private:
     std::unique_ptr<http::HttpServer> m_http;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<Router> m_router;
+    // Destroyed first, while the database and the outbox its jobs use are still there.
+    std::unique_ptr<DeferredWork> m_deferredWork;
     std::mutex m_runMutex;
     std::condition_variable m_stopped;
     bool m_stopRequested = false;

@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include "database.h"
+#include "deferred_work.h"
 #include "options.h"
 
 #include <QFile>
@@ -156,6 +158,47 @@ private slots:
         QCOMPARE(server.get("/api/v1/me", token).errorCode(), std::string("TOKEN_INVALID"));
         QCOMPARE(server.login("reset@example.org")["error"]["code"].get<std::string>(), std::string("BAD_CREDENTIALS"));
         QVERIFY(server.login("reset@example.org", "a brand new password")["data"].contains("accessToken"));
+    }
+
+    // A client that does not wait for anything: each request still sees what the answers before
+    // it left for later, in their order.
+    void workLeftAfterAnAnswerComesBeforeTheNextRequest()
+    {
+        TestServer server;
+        httplib::Client client("127.0.0.1", server.server().port());
+        const auto post = [&client](const std::string &path, const Json &body) {
+            const auto answer = client.Post(path, body.dump(), "application/json");
+            return answer ? Json::parse(answer->body, nullptr, false) : Json();
+        };
+        const Json first = {{"email", "quick@example.org"}, {"password", TestServer::kPassword}};
+        post("/api/v1/auth/register", first);
+        QCOMPARE(post("/api/v1/auth/login", first)["error"]["code"].get<std::string>(),
+                 std::string("EMAIL_NOT_VERIFIED"));
+        post("/api/v1/auth/forgot-password", {{"email", "quick@example.org"}});
+        post("/api/v1/auth/register", {{"email", "quick@example.org"}, {"password", "a second password!"}});
+        server.server().settle();
+
+        const auto mails = server.mailsTo("quick@example.org");
+        QCOMPARE(mails.size(), size_t(3));
+        QVERIFY(mails[1].find("/reset?token=") != std::string::npos);
+        // The second registration found the first one's account and its link carries its password.
+        QCOMPARE(server.openLink("/verify", server.latestLinkToken("quick@example.org", "/verify")), 200);
+        QVERIFY(server.login("quick@example.org", "a second password!")["data"].contains("accessToken"));
+    }
+
+    void workLeftForLaterRunsInOrderPastFailures()
+    {
+        QTemporaryDir dir;
+        Database db(dir.filePath("work.db").toStdString());
+        std::vector<int> done;
+        {
+            DeferredWork work(db);
+            const std::lock_guard lock(db.mutex());
+            work.post([&done] { done.push_back(1); });
+            work.post([] { throw std::runtime_error("the outbox is full"); });
+            work.post([&done] { done.push_back(3); });
+        } // whatever still waits runs before the work goes away
+        QCOMPARE(done, (std::vector<int>{1, 3}));
     }
 
     void resetLinkLastsOneHour()

@@ -137,13 +137,20 @@ Reply TestServer::raw(const std::string &method, const std::string &path, const 
                       const std::string &contentType, const std::string &token)
 {
     const auto headers = headersFor(token);
-    if (method == "POST")
-        return toReply(m_client->Post(path, headers, body, contentType));
-    if (method == "PUT")
-        return toReply(m_client->Put(path, headers, body, contentType));
-    if (method == "PATCH")
-        return toReply(m_client->Patch(path, headers, body, contentType));
-    return toReply(m_client->Delete(path, headers, body, contentType));
+    const auto send = [&] {
+        if (method == "POST")
+            return m_client->Post(path, headers, body, contentType);
+        if (method == "PUT")
+            return m_client->Put(path, headers, body, contentType);
+        if (method == "PATCH")
+            return m_client->Patch(path, headers, body, contentType);
+        return m_client->Delete(path, headers, body, contentType);
+    };
+    const httplib::Result result = send();
+    // Tests read the outbox and the tables right after: the mails and rows an answer left for
+    // later must be there by then.
+    m_server->settle();
+    return toReply(result);
 }
 
 std::vector<std::string> TestServer::mailsTo(const std::string &email)
