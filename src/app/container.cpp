@@ -83,15 +83,23 @@ Router &Container::router()
 
 void Container::onAuthStateChanged(const AuthState &state)
 {
+    if (!m_queries)
+        return;
+    // Held before they are dropped: a dropped query that is still watched would otherwise
+    // ask at once, for nobody, and its refusal would end whichever session came next.
+    const bool signedOut = state.status == AuthStatus::signedOut;
+    m_queries->setHeld(signedOut);
     // Nothing fetched for one user may be shown to the next.
-    if (state.status == AuthStatus::signedOut)
+    if (signedOut)
         dropUserData();
 }
 
 DataQueries &Container::queries()
 {
-    if (!m_queries)
+    if (!m_queries) {
         m_queries = std::make_unique<DataQueries>(*m_clock, [this] { return api(); });
+        m_queries->setHeld(m_auth && m_auth->state().status == AuthStatus::signedOut);
+    }
     return *m_queries;
 }
 

@@ -2,28 +2,10 @@
 
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace mirvo {
 namespace {
 
-QString requiredText(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        throw std::invalid_argument(std::string("the user has no text ") + key);
-    return QString::fromStdString(it->get<std::string>());
-}
-
-QString optionalText(const Json &object, const char *key, const QString &fallback)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return fallback;
-    return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
-}
-
-// Built outside the coroutines: GCC 12 miscompiles braced JSON initialisers inside them.
+// Bodies are built outside the coroutines (see platform/completion.h).
 Json emailBody(const QString &email)
 {
     return {{"email", email.toStdString()}};
@@ -34,15 +16,31 @@ Json credentials(const QString &email, const QString &password)
     return {{"email", email.toStdString()}, {"password", password.toStdString()}};
 }
 
+Json signInBody(const QString &email, const QString &password)
+{
+    Json body = credentials(email, password);
+    body["deviceName"] = deviceName().toStdString();
+    return body;
+}
+
+Json secondFactorBody(const QString &challenge, const QString &code)
+{
+    return {{"challenge", challenge.toStdString()}, {"code", code.toStdString()}};
+}
+
+// The server's `message`, or the fallback when the answer has none.
+QString messageOr(const Json &answer, const QString &fallback)
+{
+    return answer.is_object() ? RecordReader(answer, "answer").textFormOr("message", fallback) : fallback;
+}
+
 }
 
 User User::fromJson(const Json &object)
 {
-    if (!object.is_object())
-        throw std::invalid_argument("the user is not an object");
-    const auto mfa = object.find("mfaEnabled");
-    return {requiredText(object, "id"), requiredText(object, "email"), optionalText(object, "currency", "EUR"),
-            mfa != object.end() && mfa->is_boolean() && mfa->get<bool>(), optionalText(object, "sessionId", QString())};
+    const RecordReader user(object, "User");
+    return {user.requiredText("id"), user.requiredText("email"), user.textFormOr("currency", QStringLiteral("EUR")),
+            user.strictFlag("mfaEnabled"), user.textFormOr("sessionId", QString())};
 }
 
 QString deviceName()
@@ -114,50 +112,49 @@ QCoro::Task<> AuthController::restore()
 
 QCoro::Task<std::optional<QString>> AuthController::login(QString email, QString password)
 {
-    Json body = credentials(email, password);
-    body["deviceName"] = deviceName().toStdString();
-    const Json answer = co_await m_api()->post(QStringLiteral("/api/v1/auth/login"), body, false);
-    const auto mfa = answer.find("mfaRequired");
-    if (mfa != answer.end() && mfa->is_boolean() && mfa->get<bool>())
-        co_return QString::fromStdString(answer.at("challenge").get<std::string>());
+    const Json body = signInBody(email, password);
+    const Json answer = co_await m_api()->post(QStringLiteral("/api/v1/auth/login"), body, Authorization::withoutToken);
+    const RecordReader signIn(answer, "sign-in answer");
+    if (signIn.strictFlag("mfaRequired"))
+        co_return signIn.requiredText("challenge");
     co_await acceptTokens(answer);
     co_return std::nullopt;
 }
 
 QCoro::Task<> AuthController::completeMfa(QString challenge, QString code)
 {
-    Json body;
-    body["challenge"] = challenge.toStdString();
-    body["code"] = code.toStdString();
-    const Json answer = co_await m_api()->post(QStringLiteral("/api/v1/auth/mfa"), body, false);
+    const Json body = secondFactorBody(challenge, code);
+    const Json answer = co_await m_api()->post(QStringLiteral("/api/v1/auth/mfa"), body, Authorization::withoutToken);
     co_await acceptTokens(answer);
 }
 
 QCoro::Task<> AuthController::acceptTokens(const Json &answer)
 {
-    co_await m_tokens.save(QString::fromStdString(answer.at("accessToken").get<std::string>()),
-                           answer.at("accessExpiresIn").get<qint64>(),
-                           QString::fromStdString(answer.at("refreshToken").get<std::string>()));
+    SessionTokens tokens = SessionTokens::fromJson(answer);
+    co_await m_tokens.beginSession(std::move(tokens));
     co_await refreshUser();
 }
 
 QCoro::Task<QString> AuthController::registerUser(QString email, QString password)
 {
+    const Json body = credentials(email, password);
     const Json answer
-        = co_await m_api()->post(QStringLiteral("/api/v1/auth/register"), credentials(email, password), false);
-    co_return answer.is_object() ? optionalText(answer, "message", QStringLiteral("Έλεγξε το email σου."))
-                                 : QStringLiteral("Έλεγξε το email σου.");
+        = co_await m_api()->post(QStringLiteral("/api/v1/auth/register"), body, Authorization::withoutToken);
+    co_return messageOr(answer, QStringLiteral("Έλεγξε το email σου."));
 }
 
 QCoro::Task<QString> AuthController::forgotPassword(QString email)
 {
-    const Json answer = co_await m_api()->post(QStringLiteral("/api/v1/auth/forgot-password"), emailBody(email), false);
-    co_return answer.is_object() ? optionalText(answer, "message", QString()) : QString();
+    const Json body = emailBody(email);
+    const Json answer
+        = co_await m_api()->post(QStringLiteral("/api/v1/auth/forgot-password"), body, Authorization::withoutToken);
+    co_return messageOr(answer, QString());
 }
 
 QCoro::Task<> AuthController::resendVerification(QString email)
 {
-    co_await m_api()->post(QStringLiteral("/api/v1/auth/resend-verification"), emailBody(email), false);
+    const Json body = emailBody(email);
+    co_await m_api()->post(QStringLiteral("/api/v1/auth/resend-verification"), body, Authorization::withoutToken);
 }
 
 QCoro::Task<> AuthController::refreshUser()

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace mirvo {
@@ -22,7 +20,7 @@ struct User {
     bool mfaEnabled = false;
     QString sessionId;
 
-    // Throws std::invalid_argument for an answer without a text id or e-mail.
+    // Throws MalformedRecord for an answer without a text id or e-mail.
     static User fromJson(const Json &object);
 };
 
@@ -48,8 +46,6 @@ QString deviceName();
 class AuthController : public QObject {
     Q_OBJECT
 public:
-    using ApiSource = std::function<std::shared_ptr<Api>()>;
-
     AuthController(ApiSource api, TokenStore &tokens, ServerUrl &serverUrl, AuthListenable &listenable,
                    QObject *parent = nullptr);
 

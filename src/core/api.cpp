@@ -5,23 +5,28 @@ namespace {
 
 constexpr qint64 kRenewBeforeMs = 30'000;
 
-QString textOf(const Json &value)
+// The server's error envelope, when the answer carries one.
+const Json *errorEnvelope(const HttpResponse &response)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump());
+    if (response.outcome != HttpOutcome::Answered || !response.body.is_object())
+        return nullptr;
+    const Json &error = RecordReader(response.body, "answer")["error"];
+    return error.is_object() ? &error : nullptr;
 }
 
 // The `code` of the server's error envelope, if the answer carries one.
 QString serverCode(const HttpResponse &response)
 {
+    const Json *error = errorEnvelope(response);
+    return error ? RecordReader(*error, "error").textFormOr("code", QString()) : QString();
+}
+
+// The payload of a successful answer: `data` of an object, anything else as it came.
+Json payloadOf(const HttpResponse &response)
+{
     if (!response.body.is_object())
-        return {};
-    const auto error = response.body.find("error");
-    if (error == response.body.end() || !error->is_object())
-        return {};
-    const auto code = error->find("code");
-    return code == error->end() || code->is_null() ? QString() : textOf(*code);
+        return response.body;
+    return RecordReader(response.body, "answer")["data"];
 }
 
 bool isUnauthorized(const HttpResponse &response)
@@ -47,15 +52,10 @@ ApiException::ApiException(QString code, QString message)
 
 ApiException ApiException::from(const HttpResponse &failure)
 {
-    if (failure.outcome == HttpOutcome::Answered && failure.body.is_object()) {
-        const auto error = failure.body.find("error");
-        if (error != failure.body.end() && error->is_object()) {
-            const auto code = error->find("code");
-            const auto message = error->find("message");
-            return ApiException(code == error->end() || code->is_null() ? QStringLiteral("ERROR") : textOf(*code),
-                                message == error->end() || message->is_null() ? QStringLiteral("Σφάλμα")
-                                                                              : textOf(*message));
-        }
+    if (const Json *error = errorEnvelope(failure)) {
+        const RecordReader envelope(*error, "error");
+        return ApiException(envelope.textFormOr("code", QStringLiteral("ERROR")),
+                            envelope.textFormOr("message", QStringLiteral("Σφάλμα")));
     }
     switch (failure.outcome) {
     case HttpOutcome::ConnectTimeout:
@@ -68,6 +68,13 @@ ApiException ApiException::from(const HttpResponse &failure)
     }
 }
 
+Api::Request Api::refreshRequest(const QString &refreshToken)
+{
+    Json body = Json::object();
+    body["refreshToken"] = refreshToken.toStdString();
+    return {"POST", QStringLiteral("/api/v1/auth/refresh"), {}, std::move(body), true};
+}
+
 Api::Api(QString baseUrl, TokenStore &tokens, const Clock &clock, SignOutCallback signOut, HttpTimeouts timeouts)
     : m_baseUrl(std::move(baseUrl))
     , m_tokens(tokens)
@@ -77,14 +84,18 @@ Api::Api(QString baseUrl, TokenStore &tokens, const Clock &clock, SignOutCallbac
 {
 }
 
-QCoro::Task<Json> Api::get(QString path, QueryParams query, bool auth)
+QCoro::Task<Json> Api::get(QString path, QueryParams query, Authorization authorization)
 {
-    return run({"GET", std::move(path), std::move(query), std::nullopt, !auth});
+    return run({"GET", std::move(path), std::move(query), std::nullopt, authorization == Authorization::withoutToken});
 }
 
-QCoro::Task<Json> Api::post(QString path, std::optional<Json> body, bool auth)
+QCoro::Task<Json> Api::post(QString path, std::optional<Json> body, Authorization authorization)
 {
-    return run({"POST", std::move(path), {}, body ? std::move(body) : Json::object(), !auth});
+    return run({"POST",
+                std::move(path),
+                {},
+                body ? std::move(body) : Json::object(),
+                authorization == Authorization::withoutToken});
 }
 
 QCoro::Task<Json> Api::put(QString path, std::optional<Json> body)
@@ -115,19 +126,17 @@ QCoro::Task<Json> Api::run(Request request)
     }
     if (!response.succeeded())
         throw ApiException::from(response);
-    if (response.body.is_object()) {
-        const auto data = response.body.find("data");
-        co_return data == response.body.end() ? Json() : *data;
-    }
-    co_return response.body;
+    co_return payloadOf(response);
 }
 
 QCoro::Task<HttpResponse> Api::dispatch(Request request)
 {
+    const TokenStore::Session session = m_tokens.session();
     QByteArray authorization;
     if (!request.noAuth) {
         const qint64 expiresAt = co_await m_tokens.accessExpMs();
-        if (expiresAt - m_clock.nowMs() < kRenewBeforeMs)
+        // Compared this way round, an expiry saturated at either end cannot overflow.
+        if (expiresAt < m_clock.nowMs() + kRenewBeforeMs)
             co_await refresh();
         if (const auto token = co_await m_tokens.access())
             authorization = "Bearer " + token->toUtf8();
@@ -144,7 +153,7 @@ QCoro::Task<HttpResponse> Api::dispatch(Request request)
         }
     }
     if (isUnauthorized(response) && code != QLatin1String("BAD_CREDENTIALS"))
-        co_await signOutLocally();
+        co_await signOutIfStill(session);
     co_return response;
 }
 
@@ -183,22 +192,25 @@ QCoro::Task<> Api::runRefresh(std::shared_ptr<RefreshFlight> flight)
 
 QCoro::Task<bool> Api::renewTokens()
 {
+    const TokenStore::Session session = m_tokens.session();
     const auto refreshToken = co_await m_tokens.refresh();
     if (!refreshToken)
         co_return false;
-    const Request request{
-        "POST", QStringLiteral("/api/v1/auth/refresh"), {}, Json{{"refreshToken", refreshToken->toStdString()}}, true};
+    const Request request = refreshRequest(*refreshToken);
     const HttpResponse response = co_await transmit(request, {});
     if (!response.succeeded()) {
         if (isUnauthorized(response))
-            co_await signOutLocally();
+            co_await signOutIfStill(session);
         co_return false;
     }
-    const Json &data = response.body.at("data");
-    co_await m_tokens.save(QString::fromStdString(data.at("accessToken").get<std::string>()),
-                           data.at("accessExpiresIn").get<qint64>(),
-                           QString::fromStdString(data.at("refreshToken").get<std::string>()));
-    co_return true;
+    SessionTokens renewed = SessionTokens::fromJson(payloadOf(response));
+    co_return co_await m_tokens.renew(session, std::move(renewed));
+}
+
+QCoro::Task<> Api::signOutIfStill(TokenStore::Session session)
+{
+    if (m_tokens.session() == session)
+        co_await signOutLocally();
 }
 
 QCoro::Task<> Api::signOutLocally()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http.h"
-#include "token_store.h"
+#include "core/token_store.h"
 #include "platform/clock.h"
 #include "platform/completion.h"
 #include "platform/errors.h"
@@ -30,6 +30,10 @@ private:
     QString m_message;
 };
 
+// Whether a request carries the bearer token. Only the sign-in endpoints go without: such a
+// request never renews the token, never repeats and never ends the session.
+enum class Authorization { withToken, withoutToken };
+
 // The client of the server's REST interface: JSON envelopes, bearer tokens renewed
 // shortly before they expire, one merged refresh for every waiting request, one
 // repetition after a rejected token, and the local sign-out when the server no longer
@@ -45,9 +49,10 @@ public:
 
     // Each yields the answer's `data` (or the whole body when it is not an object) and
     // throws ApiException when the call fails.
-    QCoro::Task<Json> get(QString path, QueryParams query = {}, bool auth = true);
-    // An absent body goes out as {}; auth false sends the request without a token.
-    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt, bool auth = true);
+    QCoro::Task<Json> get(QString path, QueryParams query = {}, Authorization authorization = Authorization::withToken);
+    // An absent body goes out as {}.
+    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
+                           Authorization authorization = Authorization::withToken);
     QCoro::Task<Json> put(QString path, std::optional<Json> body = std::nullopt);
     QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt);
     QCoro::Task<Json> del(QString path, std::optional<Json> body = std::nullopt, QueryParams query = {});
@@ -72,12 +77,17 @@ private:
         std::exception_ptr error;
     };
 
+    // Built outside the coroutines (see platform/completion.h).
+    static Request refreshRequest(const QString &refreshToken);
+
     QCoro::Task<Json> run(Request request);
     QCoro::Task<HttpResponse> dispatch(Request request);
     QCoro::Task<HttpResponse> transmit(const Request &request, QByteArray authorization);
     QCoro::Task<bool> refresh();
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight);
     QCoro::Task<bool> renewTokens();
+    // A 401 ends the session only if it is still the one the request started in.
+    QCoro::Task<> signOutIfStill(TokenStore::Session session);
 
     QString m_baseUrl;
     TokenStore &m_tokens;
@@ -87,5 +97,8 @@ private:
     QNetworkAccessManager m_network;
     std::shared_ptr<RefreshFlight> m_refreshInFlight;
 };
+
+// The API client that is current at the moment of the call.
+using ApiSource = std::function<std::shared_ptr<Api>()>;
 
 }

@@ -189,24 +189,33 @@ QString centsToInput(qint64 cents)
     return QString(cursor, end - cursor);
 }
 
+namespace {
+
+// The calendar date of a "yyyy-MM-dd" text; it names a day whatever the clocks do on it.
+QDate calendarDateOf(QStringView dateText)
+{
+    const bool shaped = dateText.size() == 10 && dateText[4] == u'-' && dateText[7] == u'-';
+    const QDate date = shaped ? QDate::fromString(dateText.toString(), u"yyyy-MM-dd") : QDate();
+    if (!date.isValid())
+        throw DateTimeFormatError("not a yyyy-MM-dd date: " + dateText.toString().toStdString());
+    return date;
+}
+
+}
+
 QDateTime dateOf(QStringView dateText)
 {
-    QString text = dateText.toString();
-    text += QLatin1String("T00:00:00");
-    QDateTime midnight = QDateTime::fromString(text, Qt::ISODate);
-    if (!midnight.isValid())
-        throw DateTimeFormatError("not a yyyy-MM-dd date: " + dateText.toString().toStdString());
-    return midnight;
+    return calendarDateOf(dateText).startOfDay();
 }
 
 QString shortDate(QStringView dateText)
 {
-    return greek().toString(dateOf(dateText).date(), u"d MMM");
+    return greek().toString(calendarDateOf(dateText), u"d MMM");
 }
 
 QString fullDate(QStringView dateText)
 {
-    return greek().toString(dateOf(dateText).date(), u"d MMMM yyyy");
+    return greek().toString(calendarDateOf(dateText), u"d MMMM yyyy");
 }
 
 QString isoOf(QDate date)
@@ -214,9 +223,9 @@ QString isoOf(QDate date)
     return date.toString(u"yyyy-MM-dd");
 }
 
-QString todayIso(const QDateTime &now)
+QString todayIso(const Clock &clock)
 {
-    return isoOf(now.toLocalTime().date());
+    return isoOf(clock.today());
 }
 
 QString relativeDays(std::optional<qint64> days)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 
 #include <QDate>
@@ -39,7 +40,9 @@ std::optional<qint64> parseCents(QStringView text);
 // grouping, no symbol ("1234,56", "-0,05").
 QString centsToInput(qint64 cents);
 
-// Local midnight of a "yyyy-MM-dd" text; throws DateTimeFormatError when it is no such date.
+// The start of the local day of a "yyyy-MM-dd" text: midnight, or the first moment after
+// midnight where a change to summer time skips it. Throws DateTimeFormatError when the text
+// is no such date.
 QDateTime dateOf(QStringView dateText);
 
 // "5 Μαρ": day without leading zero and the abbreviated month name.
@@ -51,8 +54,8 @@ QString fullDate(QStringView dateText);
 // "yyyy-MM-dd" of a calendar date.
 QString isoOf(QDate date);
 
-// "yyyy-MM-dd" of the local calendar date at the moment given (the device's clock by default).
-QString todayIso(const QDateTime &now = QDateTime::currentDateTime());
+// "yyyy-MM-dd" of the local calendar date on the given clock.
+QString todayIso(const Clock &clock);
 
 // "σήμερα", "αύριο", "σε 3 ημ.", "πριν 3 ημ."; "" for no number of days.
 QString relativeDays(std::optional<qint64> days);

@@ -1,6 +1,9 @@
 #include "http.h"
 
+#include "platform/completion.h"
+
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -70,45 +73,75 @@ Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
     return bytes.toStdString();
 }
 
+// Qt says that a request went out only when it has a body (requestSent), so the connection
+// of a GET or of a DELETE without body cannot be timed on the request itself. A plain
+// connection to the same host and port, made first, stands in for it: once that is made the
+// server is reachable, and from then on only silence counts against the request.
+// Yields none once reached, else how the attempt failed.
+QCoro::Task<std::optional<HttpOutcome>> unreachable(QUrl url, std::chrono::milliseconds limit)
+{
+    const bool secure = url.scheme() == QLatin1String("https");
+    std::optional<HttpOutcome> failure;
+    Completion settled;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QTcpSocket socket;
+    const auto settle = [&](std::optional<HttpOutcome> outcome) {
+        failure = outcome;
+        timer.stop();
+        socket.disconnect();
+        settled.complete();
+    };
+    QObject::connect(&socket, &QTcpSocket::connected, &settled, [&] { settle(std::nullopt); });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &settled, [&] { settle(HttpOutcome::ConnectionError); });
+    QObject::connect(&timer, &QTimer::timeout, &settled, [&] { settle(HttpOutcome::ConnectTimeout); });
+    timer.start(limit);
+    socket.connectToHost(url.host(), quint16(url.port(secure ? 443 : 80)));
+    co_await settled.wait();
+    socket.abort();
+    co_return failure;
+}
+
 }
 
 QCoro::Task<HttpResponse> sendHttp(QNetworkAccessManager &network, HttpRequest request, HttpTimeouts timeouts)
 {
+    const QNetworkRequest networkRequest = buildRequest(request);
+    if (const auto failure = co_await unreachable(networkRequest.url(), timeouts.connect)) {
+        HttpResponse failed;
+        failed.outcome = *failure;
+        co_return failed;
+    }
+
     // Declared before the reply, so the reply (and the connections that use these) goes first.
-    HttpOutcome timedOut = HttpOutcome::Answered;
-    bool sent = false;
-    QTimer timer;
-    timer.setSingleShot(true);
+    bool timedOut = false;
+    QTimer silence;
+    silence.setSingleShot(true);
 
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        network.sendCustomRequest(buildRequest(request), request.method, payload));
+        network.sendCustomRequest(networkRequest, request.method, payload));
 
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&] {
-        timedOut = sent ? HttpOutcome::ReceiveTimeout : HttpOutcome::ConnectTimeout;
+    QObject::connect(&silence, &QTimer::timeout, reply.get(), [&] {
+        timedOut = true;
         reply->abort();
     });
-    // Once the request is out the connection stands: from then on only the answer can be late.
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &timer, [&] {
-        sent = true;
-        timer.start(timeouts.receive);
-    });
-    const auto keepWaiting = [&] {
-        if (sent)
-            timer.start(timeouts.receive);
-    };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, keepWaiting);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &timer, keepWaiting);
-    timer.start(timeouts.connect);
+    // Anything that moves, in either direction, shows that the exchange is alive.
+    const auto alive = [&] { silence.start(timeouts.receive); };
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &silence, alive);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &silence, alive);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &silence, alive);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &silence, alive);
+    silence.start(timeouts.receive);
 
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
-    timer.stop();
+    silence.stop();
 
     HttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut != HttpOutcome::Answered) {
-        response.outcome = timedOut;
+    if (timedOut) {
+        response.outcome = HttpOutcome::ReceiveTimeout;
     } else if (status.isValid()) {
         response.outcome = HttpOutcome::Answered;
         response.status = status.toInt();

@@ -18,8 +18,9 @@ using Json = nlohmann::ordered_json;
 using QueryParams = QList<QPair<QString, QString>>;
 
 struct HttpTimeouts {
+    // Longest wait for a connection to the server, for every method.
     std::chrono::milliseconds connect{10'000};
-    // Longest silence while waiting for the answer once the request has been sent.
+    // Longest silence once the server is reached, until the whole answer is in.
     std::chrono::milliseconds receive{20'000};
 };
 

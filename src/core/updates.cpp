@@ -3,13 +3,6 @@
 namespace mirvo {
 namespace {
 
-QString textOf(const Json &value)
-{
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
-}
-
 qint64 wholeNumberOf(const QString &text)
 {
     bool ok = false;
@@ -17,24 +10,19 @@ qint64 wholeNumberOf(const QString &text)
     return ok ? number : 0;
 }
 
-QString member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? QString() : textOf(*it);
-}
-
 }
 
 LatestRelease LatestRelease::fromJson(const Json &object)
 {
-    return {member(object, "version"), wholeNumberOf(member(object, "build")), member(object, "windows"),
-            member(object, "notes")};
+    const RecordReader release(object, "LatestRelease");
+    return {release.textFormOr("version", {}), wholeNumberOf(release.textFormOr("build", {})),
+            release.textFormOr("windows", {}), release.textFormOr("notes", {})};
 }
 
 QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &network, QString serverUrl,
                                                       QString ownBuildNumber, HttpTimeouts timeouts)
 {
-    // A named request: GCC 12 destroys a temporary argument of a co_awaited call twice.
+    // Named: see the coroutine rule in platform/completion.h.
     HttpRequest request{"GET", serverUrl + QStringLiteral("/downloads/latest.json"), {}, {}, {}};
     const HttpResponse response = co_await sendHttp(network, std::move(request), timeouts);
     if (!response.succeeded() || !response.body.is_object())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/http.h"
+#include "core/record_reader.h"
 
 #include <QString>
 

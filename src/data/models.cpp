@@ -1,16 +1,10 @@
 #include "models.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <span>
-#include <string_view>
 
 namespace mirvo {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char *, 5> kAccountKindWire{"bank", "cash", "card", "ewallet", "other"};
 constexpr std::array<const char *, 3> kTxTypeWire{"expense", "income", "transfer"};
@@ -51,139 +45,7 @@ std::optional<Enum> enumOfWire(const std::array<const char *, N> &wireNames, con
     return std::nullopt;
 }
 
-const Json &absent()
-{
-    static const Json kNull;
-    return kNull;
-}
-
-QString textOf(const Json &text)
-{
-    const auto &utf8 = text.get_ref<const std::string &>();
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-qint64 roundedHalfAwayFromZero(double value)
-{
-    // Saturate rather than overflow: 2^63 is exact as a double, its neighbours are not.
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    const double rounded = std::round(value);
-    if (rounded >= kTwoTo63)
-        return std::numeric_limits<qint64>::max();
-    if (rounded < -kTwoTo63)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(rounded);
-}
-
-// Optional sign and decimal digits only; 0 for anything else, including overflow.
-qint64 decimalIntegerOr0(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return 0;
-    }
-    qint64 value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return 0;
-    return value;
-}
-
-// Reads the fields of one record by the rules they share, naming the model in failures.
-class RecordReader {
-public:
-    RecordReader(const Json &json, const char *model)
-        : m_json(json)
-        , m_model(model)
-    {
-        if (!json.is_object())
-            throwMalformed(std::string(m_model) + " is not an object");
-    }
-
-    const Json &operator[](const char *key) const
-    {
-        const auto found = m_json.find(key);
-        return found == m_json.end() ? absent() : *found;
-    }
-
-    qint64 integer(const char *key) const { return readInt((*this)[key]); }
-    std::optional<QString> optionalText(const char *key) const { return readStr((*this)[key]); }
-
-    std::optional<qint64> optionalInteger(const char *key) const
-    {
-        const Json &value = (*this)[key];
-        return value.is_null() ? std::nullopt : std::optional(readInt(value));
-    }
-
-    QString requiredText(const char *key) const
-    {
-        const Json &value = (*this)[key];
-        if (!value.is_string())
-            fail(key, "must be a text");
-        return textOf(value);
-    }
-
-    QString textOr(const char *key, const char *fallback) const
-    {
-        const Json &value = (*this)[key];
-        if (value.is_null())
-            return QString::fromUtf8(fallback);
-        if (!value.is_string())
-            fail(key, "must be a text when present");
-        return textOf(value);
-    }
-
-    bool strictFlag(const char *key) const
-    {
-        const Json &value = (*this)[key];
-        return value.is_boolean() && value.get<bool>();
-    }
-
-    bool presenceFlag(const char *key) const { return !(*this)[key].is_null(); }
-
-    QDateTime requiredInstant(const char *key) const
-    {
-        const QDateTime instant = QDateTime::fromString(requiredText(key), Qt::ISODateWithMs);
-        if (!instant.isValid())
-            throw DateTimeFormatError(std::string(m_model) + "." + key + " is not an ISO-8601 date-time");
-        return instant.toLocalTime();
-    }
-
-    template<typename Model>
-    Model nested(const char *key) const
-    {
-        const Json &value = (*this)[key];
-        if (!value.is_object())
-            fail(key, "must be an object");
-        return Model::fromJson(value);
-    }
-
-    template<typename Model>
-    QList<Model> list(const char *key) const
-    {
-        const Json &value = (*this)[key];
-        if (!value.is_array())
-            fail(key, "must be a list");
-        return modelsFromJson<Model>(value);
-    }
-
-    [[noreturn]] void fail(const char *key, const char *problem) const
-    {
-        throwMalformed(std::string(m_model) + "." + key + " " + problem);
-    }
-
-private:
-    const Json &m_json;
-    const char *m_model;
-};
-
 } // namespace
-
-void throwMalformed(const std::string &what)
-{
-    throw MalformedRecord(what);
-}
 
 QString wireName(AccountKind kind)
 {
@@ -218,36 +80,6 @@ QString longLabel(ExpenseKind kind)
 QString shortLabel(ExpenseKind kind)
 {
     return entryOf(kExpenseKindShortLabels, position(kind));
-}
-
-qint64 readInt(const Json &value)
-{
-    switch (value.type()) {
-    case Json::value_t::number_integer:
-        return value.get<qint64>();
-    case Json::value_t::number_unsigned: {
-        // Only values beyond qint64 are stored unsigned; they saturate.
-        const auto unsignedValue = value.get<std::uint64_t>();
-        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
-        return unsignedValue > kMax ? std::numeric_limits<qint64>::max() : static_cast<qint64>(unsignedValue);
-    }
-    case Json::value_t::number_float:
-        return roundedHalfAwayFromZero(value.get<double>());
-    case Json::value_t::string:
-        return decimalIntegerOr0(value.get_ref<const std::string &>());
-    default:
-        // The text form of null, a flag, an object or a list is never a decimal integer.
-        return 0;
-    }
-}
-
-std::optional<QString> readStr(const Json &value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_string())
-        return textOf(value);
-    return QString::fromStdString(value.dump());
 }
 
 Account Account::fromJson(const Json &json)

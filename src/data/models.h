@@ -1,33 +1,21 @@
 #pragma once
 
-// The records the server sends, read once from their JSON and never written back.
-// Each model's fromJson throws MalformedRecord for a record it cannot read, which a
-// cached query reports at once, and DateTimeFormatError (core/format.h) for an instant
-// that does not parse, which it retries.
+// The records the server sends, read once from their JSON with the record reader and never
+// written back. Each model's fromJson throws MalformedRecord for a record it cannot read,
+// which a cached query reports at once, and DateTimeFormatError for an instant that does
+// not parse, which it retries.
 
-#include "core/format.h"
+#include "core/record_reader.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <type_traits>
 
 namespace mirvo {
-
-// A record that cannot be read: a required text missing or of another type, a nested
-// value that is not an object or a list of objects, a transaction type we do not know.
-// Not retryable: asking again returns the same record.
-class MalformedRecord : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
 
 // Enumerators carry their wire names; they are declared in the order forms offer them.
 enum class AccountKind { bank, cash, card, ewallet, other };
@@ -59,27 +47,6 @@ QString longLabel(ExpenseKind kind);
 // ... and where it is listed ("Πάγιο").
 QString shortLabel(ExpenseKind kind);
 
-// Integer of any JSON value: integers unchanged, reals rounded half away from zero,
-// decimal-integer texts parsed, everything else (null and absent included) 0.
-qint64 readInt(const nlohmann::ordered_json &value);
-// Optional text of any JSON value: none for null (and absent), otherwise its text form.
-std::optional<QString> readStr(const nlohmann::ordered_json &value);
-
-[[noreturn]] void throwMalformed(const std::string &what);
-
-// A JSON list of records, read in the server's order; one unreadable element fails it all.
-template<typename Model>
-QList<Model> modelsFromJson(const nlohmann::ordered_json &list)
-{
-    if (!list.is_array())
-        throwMalformed("expected a list of records");
-    QList<Model> models;
-    models.reserve(static_cast<qsizetype>(list.size()));
-    for (const auto &element : list)
-        models.append(Model::fromJson(element));
-    return models;
-}
-
 struct Account {
     QString id;
     QString name;
@@ -89,7 +56,7 @@ struct Account {
     qint64 balanceCents = 0;
     bool archived = false;
 
-    static Account fromJson(const nlohmann::ordered_json &json);
+    static Account fromJson(const Json &json);
     friend bool operator==(const Account &, const Account &) = default;
 };
 
@@ -103,7 +70,7 @@ struct Category {
 
     bool isExpense() const;
 
-    static Category fromJson(const nlohmann::ordered_json &json);
+    static Category fromJson(const Json &json);
     friend bool operator==(const Category &, const Category &) = default;
 };
 
@@ -120,7 +87,7 @@ struct Transaction {
     std::optional<QString> description;
     std::optional<QString> notes;
 
-    static Transaction fromJson(const nlohmann::ordered_json &json);
+    static Transaction fromJson(const Json &json);
     friend bool operator==(const Transaction &, const Transaction &) = default;
 };
 
@@ -141,7 +108,7 @@ struct Subscription {
 
     QString intervalLabel() const;
 
-    static Subscription fromJson(const nlohmann::ordered_json &json);
+    static Subscription fromJson(const Json &json);
     friend bool operator==(const Subscription &, const Subscription &) = default;
 };
 
@@ -156,7 +123,7 @@ struct Kpis {
     qint64 upcoming30Cents = 0;
     qint64 upcoming30Count = 0;
 
-    static Kpis fromJson(const nlohmann::ordered_json &json);
+    static Kpis fromJson(const Json &json);
     friend bool operator==(const Kpis &, const Kpis &) = default;
 };
 
@@ -171,7 +138,7 @@ struct MonthSummary {
     qint64 income = 0;
     qint64 net = 0;
 
-    static MonthSummary fromJson(const nlohmann::ordered_json &json);
+    static MonthSummary fromJson(const Json &json);
     friend bool operator==(const MonthSummary &, const MonthSummary &) = default;
 };
 
@@ -184,7 +151,7 @@ struct CategorySummary {
     qint64 monthCents = 0;
     qint64 budgetCents = 0;
 
-    static CategorySummary fromJson(const nlohmann::ordered_json &json);
+    static CategorySummary fromJson(const Json &json);
     friend bool operator==(const CategorySummary &, const CategorySummary &) = default;
 };
 
@@ -194,7 +161,7 @@ struct AccountBalance {
     QString kind;
     qint64 balanceCents = 0;
 
-    static AccountBalance fromJson(const nlohmann::ordered_json &json);
+    static AccountBalance fromJson(const Json &json);
     friend bool operator==(const AccountBalance &, const AccountBalance &) = default;
 };
 
@@ -203,7 +170,7 @@ struct UpcomingCharge {
     qint64 amountCents = 0;
     QString date;
 
-    static UpcomingCharge fromJson(const nlohmann::ordered_json &json);
+    static UpcomingCharge fromJson(const Json &json);
     friend bool operator==(const UpcomingCharge &, const UpcomingCharge &) = default;
 };
 
@@ -216,7 +183,7 @@ struct Summary {
     QList<AccountBalance> accounts;
     QList<UpcomingCharge> upcoming;
 
-    static Summary fromJson(const nlohmann::ordered_json &json);
+    static Summary fromJson(const Json &json);
     friend bool operator==(const Summary &, const Summary &) = default;
 };
 
@@ -225,7 +192,7 @@ struct AuditEntry {
     QDateTime createdAt; // local time
     std::optional<QString> ip;
 
-    static AuditEntry fromJson(const nlohmann::ordered_json &json);
+    static AuditEntry fromJson(const Json &json);
     friend bool operator==(const AuditEntry &, const AuditEntry &) = default;
 };
 
@@ -236,7 +203,7 @@ struct SessionInfo {
     std::optional<QString> deviceName;
     bool current = false;
 
-    static SessionInfo fromJson(const nlohmann::ordered_json &json);
+    static SessionInfo fromJson(const Json &json);
     friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
 };
 

@@ -29,14 +29,10 @@ Budgets budgetsFromJson(const Json &list)
         throwMalformed("the budgets are not a list");
     Budgets budgets;
     for (const Json &entry : list) {
-        const auto categoryId = entry.find("categoryId");
-        const auto monthlyCents = entry.find("monthlyCents");
-        if (!entry.is_object() || categoryId == entry.end() || !categoryId->is_string() || monthlyCents == entry.end()
-            || !monthlyCents->is_number())
-            throwMalformed("a budget without a category id or an amount");
-        const qint64 cents
-            = monthlyCents->is_number_float() ? qint64(monthlyCents->get<double>()) : monthlyCents->get<qint64>();
-        budgets.insert(QString::fromStdString(categoryId->get<std::string>()), cents);
+        const RecordReader budget(entry, "Budget");
+        if (!budget["monthlyCents"].is_number())
+            budget.fail("monthlyCents", "must be a number");
+        budgets.insert(budget.requiredText("categoryId"), readTruncatedInt(budget["monthlyCents"]));
     }
     return budgets;
 }
@@ -88,6 +84,18 @@ void DataQueries::resetAll()
     transactions.resetAll();
     audit.reset();
     sessions.reset();
+}
+
+void DataQueries::setHeld(bool held)
+{
+    accounts.setHeld(held);
+    categories.setHeld(held);
+    budgets.setHeld(held);
+    summary.setHeld(held);
+    subscriptions.setHeld(held);
+    transactions.setHeld(held);
+    audit.setHeld(held);
+    sessions.setHeld(held);
 }
 
 }

@@ -8,12 +8,8 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
 namespace mirvo {
 
-using ApiSource = std::function<std::shared_ptr<Api>()>;
 // Category id → monthly budget in cents.
 using Budgets = QHash<QString, qint64>;
 
@@ -48,6 +44,8 @@ public:
     void invalidateData();
     // Forgets every result: the session ended or the server changed.
     void resetAll();
+    // While held, no query fetches; released, the watched ones fetch what they lack.
+    void setHeld(bool held);
 };
 
 }

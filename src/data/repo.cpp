@@ -1,7 +1,5 @@
 #include "repo.h"
 
-#include <stdexcept>
-
 namespace mirvo {
 namespace {
 
@@ -12,8 +10,8 @@ Json optionalText(const std::optional<QString> &text)
     return text ? Json(text->toStdString()) : Json();
 }
 
-// Builds a body of texts from key/value pairs. (Kept out of the coroutines: GCC 12
-// miscompiles braced JSON initialisers inside them.)
+// Builds a body of texts from key/value pairs, outside the coroutines (see
+// platform/completion.h).
 Json textFields(std::initializer_list<std::pair<const char *, QString>> fields)
 {
     Json body = Json::object();
@@ -33,29 +31,18 @@ Json bodyWithCode(std::initializer_list<std::pair<const char *, QString>> fields
 
 QString messageOf(const Json &answer, const QString &fallback)
 {
-    if (!answer.is_object())
-        throw std::runtime_error("the answer is not an object");
-    const auto message = answer.find("message");
-    if (message == answer.end() || message->is_null())
-        return fallback;
-    return QString::fromStdString(message->is_string() ? message->get<std::string>() : message->dump());
+    return RecordReader(answer, "answer").textFormOr("message", fallback);
 }
 
 QStringList recoveryCodesOf(const Json &answer)
 {
-    const auto codes = answer.is_object() ? answer.find("recoveryCodes") : answer.end();
-    if (!answer.is_object() || codes == answer.end() || !codes->is_array())
-        throw std::runtime_error("the answer has no list of recovery codes");
-    QStringList result;
-    for (const Json &code : *codes)
-        result.append(QString::fromStdString(code.is_string() ? code.get<std::string>() : code.dump()));
-    return result;
+    return RecordReader(answer, "answer").textList("recoveryCodes");
 }
 
 const Json &requireObject(const Json &answer)
 {
-    if (!answer.is_object())
-        throw std::runtime_error("the answer is not an object");
+    // Throws MalformedRecord for anything but an object.
+    [[maybe_unused]] const RecordReader object(answer, "answer");
     return answer;
 }
 
@@ -105,12 +92,12 @@ QCoro::Task<> Repo::deleteRecord(QString path, QueryParams query)
     m_queries.invalidateData();
 }
 
-QCoro::Task<> Repo::saveAccount(Json body, std::optional<QString> id)
+QCoro::Task<> Repo::saveMoneyAccount(Json body, std::optional<QString> id)
 {
     return saveRecord(QStringLiteral("accounts"), std::move(body), std::move(id));
 }
 
-QCoro::Task<> Repo::deleteAccount(QString id)
+QCoro::Task<> Repo::deleteMoneyAccount(QString id)
 {
     return deleteRecord(QStringLiteral("/api/v1/accounts/") + id);
 }
@@ -149,10 +136,11 @@ QCoro::Task<> Repo::saveSubscription(Json body, std::optional<QString> id)
     return saveRecord(QStringLiteral("subscriptions"), std::move(body), std::move(id));
 }
 
-QCoro::Task<> Repo::deleteSubscription(QString id, bool deleteCharges)
+QCoro::Task<> Repo::deleteSubscription(QString id, BookedCharges charges)
 {
+    const QString deleteCharges = charges == BookedCharges::remove ? QStringLiteral("1") : QStringLiteral("0");
     return deleteRecord(QStringLiteral("/api/v1/subscriptions/") + id,
-                        {{QStringLiteral("deleteCharges"), deleteCharges ? QStringLiteral("1") : QStringLiteral("0")}});
+                        {{QStringLiteral("deleteCharges"), deleteCharges}});
 }
 
 QCoro::Task<QString> Repo::changePassword(QString currentPassword, QString newPassword, QString code)
@@ -203,7 +191,7 @@ QCoro::Task<Json> Repo::exportData()
     co_return requireObject(co_await m_api()->get(QStringLiteral("/api/v1/me/export")));
 }
 
-QCoro::Task<> Repo::deleteAccountForever(QString password, QString code)
+QCoro::Task<> Repo::deleteUserAccount(QString password, QString code)
 {
     const Json body = bodyWithCode({{"password", password}, {"confirm", kDeleteConfirmation}}, code);
     co_await m_api()->del(QStringLiteral("/api/v1/me"), body);

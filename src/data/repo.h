@@ -6,6 +6,9 @@
 
 namespace mirvo {
 
+// What deleting a subscription does to the expenses already booked for its charges.
+enum class BookedCharges { keep, remove };
+
 // The one place where screens change data on the server. Each operation sends its
 // request through the current API client and, only once the server has accepted it,
 // drops the cached queries whose data changed. Failures arrive as ApiException.
@@ -14,8 +17,9 @@ public:
     Repo(ApiSource api, DataQueries &queries);
 
     // Create without an id, update with one; the body is the form's field map, sent as is.
-    QCoro::Task<> saveAccount(Json body, std::optional<QString> id = std::nullopt);
-    QCoro::Task<> deleteAccount(QString id);
+    // A money account: a bank account, a card, cash ...
+    QCoro::Task<> saveMoneyAccount(Json body, std::optional<QString> id = std::nullopt);
+    QCoro::Task<> deleteMoneyAccount(QString id);
     QCoro::Task<> saveCategory(Json body, std::optional<QString> id = std::nullopt);
     QCoro::Task<> deleteCategory(QString id);
     // 0 removes the budget.
@@ -23,7 +27,7 @@ public:
     QCoro::Task<> saveTransaction(Json body, std::optional<QString> id = std::nullopt);
     QCoro::Task<> deleteTransaction(QString id);
     QCoro::Task<> saveSubscription(Json body, std::optional<QString> id = std::nullopt);
-    QCoro::Task<> deleteSubscription(QString id, bool deleteCharges);
+    QCoro::Task<> deleteSubscription(QString id, BookedCharges charges);
 
     QCoro::Task<QString> changePassword(QString currentPassword, QString newPassword, QString code);
     QCoro::Task<QString> changeEmail(QString password, QString newEmail, QString code);
@@ -33,7 +37,8 @@ public:
     QCoro::Task<QStringList> regenerateRecoveryCodes(QString password, QString code);
     QCoro::Task<> revokeSession(QString id);
     QCoro::Task<Json> exportData();
-    QCoro::Task<> deleteAccountForever(QString password, QString code);
+    // Deletes the user's own account on the server with all its data, for good.
+    QCoro::Task<> deleteUserAccount(QString password, QString code);
 
 private:
     QCoro::Task<> saveRecord(QString collection, Json body, std::optional<QString> id);

@@ -55,8 +55,7 @@ QueryBase::QueryBase(Clock &clock, QObject *parent)
 void QueryBase::addWatcher()
 {
     ++m_watchers;
-    if (m_stale && !m_fetching)
-        start();
+    startIfWanted();
 }
 
 void QueryBase::removeWatcher()
@@ -74,8 +73,7 @@ void QueryBase::invalidate()
         m_status = QueryStatus::Loading;
         emit changed();
     }
-    if (m_watchers > 0)
-        start();
+    startIfWanted();
 }
 
 void QueryBase::reset()
@@ -87,6 +85,18 @@ void QueryBase::reset()
     if (!wasLoading)
         emit changed();
     invalidate();
+}
+
+void QueryBase::setHeld(bool held)
+{
+    m_held = held;
+    startIfWanted();
+}
+
+void QueryBase::startIfWanted()
+{
+    if (!m_held && m_watchers > 0 && m_stale && !m_fetching)
+        start();
 }
 
 void QueryBase::start()

@@ -57,6 +57,10 @@ public:
     void invalidate();
     // Forgets the result altogether, as after a change of server or user.
     void reset();
+    // A held query never fetches; when released, it fetches at once if it is watched and
+    // out of date. Held while nobody is signed in, so no request goes out for nobody.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
 
 signals:
     void changed();
@@ -72,6 +76,7 @@ private:
     friend class QueryWatch;
     void addWatcher();
     void removeWatcher();
+    void startIfWanted();
     void start();
     QCoro::Task<> run(int generation);
     void fail(std::exception_ptr error);
@@ -80,6 +85,7 @@ private:
     QueryStatus m_status = QueryStatus::Loading;
     bool m_fetching = false;
     bool m_stale = true;
+    bool m_held = false;
     int m_watchers = 0;
     int m_generation = 0;
     std::exception_ptr m_error;
@@ -136,8 +142,10 @@ public:
     Query<T> &operator()(const Key &key)
     {
         auto &slot = m_queries[key];
-        if (!slot)
+        if (!slot) {
             slot = std::make_unique<Query<T>>(m_clock, [fetcher = m_fetcher, key] { return fetcher(key); });
+            slot->setHeld(m_held);
+        }
         return *slot;
     }
 
@@ -153,9 +161,18 @@ public:
             entry.second->reset();
     }
 
+    // Holds or releases every key, those created later included.
+    void setHeld(bool held)
+    {
+        m_held = held;
+        for (auto &entry : m_queries)
+            entry.second->setHeld(held);
+    }
+
 private:
     Clock &m_clock;
     Fetcher m_fetcher;
+    bool m_held = false;
     std::map<Key, std::unique_ptr<Query<T>>> m_queries;
 };
 

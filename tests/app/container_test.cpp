@@ -1,5 +1,6 @@
 #include "app/container.h"
 
+#include "support/deferred_secret_store.h"
 #include "support/fake_server.h"
 #include "support/run_task.h"
 #include "support/test_clock.h"
@@ -11,9 +12,10 @@ using namespace mirvo::test;
 
 namespace {
 
+template<typename Store = MemorySecretStore>
 std::unique_ptr<Container> makeContainer(const QString &storedServer)
 {
-    auto store = std::make_unique<MemorySecretStore>();
+    auto store = std::make_unique<Store>();
     runTask(store->write(kServerKey, storedServer));
     ContainerOptions options;
     options.secretStore = std::move(store);
@@ -34,8 +36,10 @@ Json accountNamed(const std::string &name)
             {"archived", false}};
 }
 
+// Signs in only this user: every other token is refused, as the real server refuses them.
 void serveUser(FakeServer &server, const std::string &email)
 {
+    server.enforceBearer({"a-" + email}, {"/api/v1/auth/login", "/api/v1/auth/refresh"});
     server.on("POST", "/api/v1/auth/login",
               Reply::data({{"accessToken", "a-" + email}, {"refreshToken", "r-" + email}, {"accessExpiresIn", 900}}));
     server.on("GET", "/api/v1/me", Reply::data({{"id", email}, {"email", email}}));
@@ -76,7 +80,7 @@ private slots:
     {
         FakeServer server;
         serveUser(server, "maria@example.gr");
-        auto container = makeContainer(server.url());
+        auto container = makeContainer<DeferredSecretStore>(server.url());
         auto &auth = container->auth();
         QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
         runTask(auth.login("maria@example.gr", "pw"));
@@ -88,10 +92,19 @@ private slots:
 
         runTask(auth.logout());
         QCOMPARE(accounts.data(), nullptr);
+        // Still watched, but nobody is signed in: it waits for the next session.
+        QVERIFY(!accounts.isFetching());
+        QCOMPARE(accounts.status(), QueryStatus::Loading);
+
         serveUser(server, "nikos@example.gr");
         runTask(auth.login("nikos@example.gr", "pw"));
+        QCOMPARE(auth.state().status, AuthStatus::signedIn);
         QTRY_VERIFY(accounts.data());
         QCOMPARE(accounts.data()->front().name, "nikos@example.gr");
+        QCOMPARE(auth.state().status, AuthStatus::signedIn);
+        for (const auto &request : server.requests())
+            if (request.path == "/api/v1/accounts")
+                QVERIFY(!request.header("authorization").empty());
     }
 
     void rejectedSessionSignsOutThroughTheClient()

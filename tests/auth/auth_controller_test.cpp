@@ -33,7 +33,7 @@ class AuthTest : public QObject {
     std::unique_ptr<AuthListenable> listenable;
     std::unique_ptr<AuthController> auth;
 
-    void storeTokens() { runTask(client->tokens.save("access", 900, "refresh")); }
+    void storeTokens() { runTask(client->tokens.beginSession({"access", "refresh", 900})); }
 
     void start(const QString &url)
     {

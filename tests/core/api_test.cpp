@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace mirvo;
 using namespace mirvo::test;
 using namespace std::chrono_literals;
@@ -198,7 +200,7 @@ private slots:
 
     void unauthorizedWithoutSignOut_data()
     {
-        QTest::addColumn<bool>("auth");
+        QTest::addColumn<bool>("withToken");
         QTest::addColumn<QString>("code");
         QTest::addRow("bad credentials with token") << true << "BAD_CREDENTIALS";
         QTest::addRow("wrong password at sign-in") << false << "TOKEN_INVALID";
@@ -206,11 +208,12 @@ private slots:
 
     void unauthorizedWithoutSignOut()
     {
-        QFETCH(bool, auth);
+        QFETCH(bool, withToken);
         QFETCH(QString, code);
         storeSession(60'000);
         client->server->on("POST", "/api/v1/me/password", Reply::error(401, code.toStdString(), "Λάθος κωδικός."));
-        const ApiException failure = failureOf(api->post("/api/v1/me/password", Json::object(), auth));
+        const Authorization authorization = withToken ? Authorization::withToken : Authorization::withoutToken;
+        const ApiException failure = failureOf(api->post("/api/v1/me/password", Json::object(), authorization));
         QCOMPARE(failure.code(), code);
         QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), 0);
         QCOMPARE(signOuts, 0);
@@ -254,6 +257,93 @@ private slots:
         QCOMPARE(signOuts, 0);
     }
 
+    void answerOfAnEndedSessionLeavesTheNextAlone_data()
+    {
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<int>("status");
+        QTest::addRow("request refused") << false << 401;
+        QTest::addRow("refresh refused") << true << 401;
+        QTest::addRow("refresh renewed") << true << 200;
+    }
+
+    // A request of the signed-out user is answered only after the next user has signed in.
+    void answerOfAnEndedSessionLeavesTheNextAlone()
+    {
+        QFETCH(bool, expired);
+        QFETCH(int, status);
+        storeSession(expired ? 0 : 60'000);
+        Reply late = status == 200 ? tokens("stale-access", "stale-refresh") : Reply::error(401, "SESSION_REVOKED");
+        late.held = true;
+        client->server->on(expired ? "POST" : "GET", expired ? "/api/v1/auth/refresh" : "/api/v1/accounts", late);
+        if (expired)
+            client->server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        auto staleRequest = api->get("/api/v1/accounts");
+        QTRY_COMPARE(client->server->heldCount(), 1);
+
+        runTask(api->signOutLocally());
+        runTask(client->tokens.beginSession({"next-access", "next-refresh", 900}));
+        client->server->releaseHeld();
+        try {
+            runTask(std::move(staleRequest));
+        } catch (const ApiException &) {
+            // Refused or not, what matters is what it left behind.
+        }
+        QCOMPARE(signOuts, 1);
+        QCOMPARE(client->store.values().value(kAccessKey), "next-access");
+        QCOMPARE(client->store.values().value(kRefreshKey), "next-refresh");
+    }
+
+    void hugeLifetimesSaturate_data()
+    {
+        QTest::addColumn<QString>("lifetime");
+        QTest::addColumn<qint64>("expiry");
+        const qint64 now = TestClock().nowMs();
+        QTest::addRow("ordinary") << "900" << now + 900'000;
+        QTest::addRow("beyond the milliseconds") << "9223372036854775" << std::numeric_limits<qint64>::max();
+        QTest::addRow("real beyond qint64") << "1e20" << std::numeric_limits<qint64>::max();
+        QTest::addRow("unsigned beyond qint64") << "18446744073709551615" << std::numeric_limits<qint64>::max();
+        QTest::addRow("far in the past") << "-1e20" << std::numeric_limits<qint64>::min();
+    }
+
+    void hugeLifetimesSaturate()
+    {
+        QFETCH(QString, lifetime);
+        QFETCH(qint64, expiry);
+        storeSession(0);
+        Reply renewed;
+        renewed.rawBody = R"({"data":{"accessToken":"new-access","refreshToken":"new-refresh","accessExpiresIn":)"
+            + lifetime.toStdString() + "}}";
+        client->server->on("POST", "/api/v1/auth/refresh", renewed);
+        client->server->on("GET", "/api/v1/accounts", Reply::data(Json::array()));
+        runTask(api->get("/api/v1/accounts"));
+        QCOMPARE(client->store.values().value(kAccessExpKey), QString::number(expiry));
+        // A saturated expiry is read back without overflow: renewed once, or at every request.
+        runTask(api->get("/api/v1/accounts"));
+        QCOMPARE(client->server->count("POST", "/api/v1/auth/refresh"), expiry > 0 ? 1 : 2);
+    }
+
+    void everyMethodWaitsTheReceiveLimitOnceConnected_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addRow("GET") << "GET";
+        QTest::addRow("DELETE without body") << "DELETE";
+        QTest::addRow("POST") << "POST";
+    }
+
+    // Answered after the connect limit but within the receive limit.
+    void everyMethodWaitsTheReceiveLimitOnceConnected()
+    {
+        QFETCH(QString, method);
+        storeSession(60'000);
+        api = makeApi(client->server->url(), {300ms, 5s});
+        Reply slow = Reply::data(Json::array());
+        slow.delay = 900ms;
+        client->server->on(method.toStdString(), "/api/v1/export", slow);
+        const QString path = QStringLiteral("/api/v1/export");
+        auto call = method == "GET" ? api->get(path) : method == "DELETE" ? api->del(path) : api->post(path);
+        QCOMPARE(runTask(std::move(call)).dump(), "[]");
+    }
+
     void silentServerFailsAsNetworkAfterReceiveTimeout()
     {
         storeSession(60'000);
@@ -262,6 +352,18 @@ private slots:
         silent.hang = true;
         client->server->on("GET", "/api/v1/summary", silent);
         QCOMPARE(failureOf(api->get("/api/v1/summary")).code(), "NETWORK");
+    }
+
+    // The receive limit, not the longer connect limit, ends a silence after connecting.
+    void silenceAfterConnectingIsAReceiveTimeout()
+    {
+        Reply silent;
+        silent.hang = true;
+        client->server->on("GET", "/api/v1/summary", silent);
+        QNetworkAccessManager network;
+        HttpRequest request{"GET", client->server->url() + "/api/v1/summary", {}, {}, {}};
+        const HttpResponse response = runTask(sendHttp(network, std::move(request), {3s, 300ms}));
+        QCOMPARE(response.outcome, HttpOutcome::ReceiveTimeout);
     }
 
     void buildsExceptionsFromFailures_data()

@@ -1,6 +1,11 @@
 #include "core/format.h"
 
+#include "support/test_clock.h"
+
+#include <QScopeGuard>
 #include <QTest>
+
+#include <ctime>
 
 #include <limits>
 
@@ -173,6 +178,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DateTimeFormatError, mirvo::dateOf(text));
     }
 
+    // Where summer time begins at midnight, that midnight never happens: the day still shows.
+    void datesWhoseMidnightIsSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("fullText");
+
+        QTest::addRow("Santiago") << QByteArray("America/Santiago") << "2026-09-06" << QString::fromUtf8("6 Σεπ")
+                                  << QString::fromUtf8("6 Σεπτεμβρίου 2026");
+        QTest::addRow("Havana") << QByteArray("America/Havana") << "2026-03-08" << QString::fromUtf8("8 Μαρ")
+                                << QString::fromUtf8("8 Μαρτίου 2026");
+        QTest::addRow("Cairo") << QByteArray("Africa/Cairo") << "2026-04-24" << QString::fromUtf8("24 Απρ")
+                               << QString::fromUtf8("24 Απριλίου 2026");
+    }
+
+    void datesWhoseMidnightIsSkipped()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QString, shortText);
+        QFETCH(QString, fullText);
+        const QByteArray previousZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restoreZone = qScopeGuard([&] {
+            qputenv("TZ", previousZone);
+            tzset();
+        });
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        QVERIFY(!QDateTime(day, QTime(0, 0)).isValid() || QDateTime(day, QTime(0, 0)).time() != QTime(0, 0));
+        const QDateTime start = mirvo::dateOf(text);
+        QVERIFY(start.isValid());
+        QCOMPARE(start.date(), day);
+        QCOMPARE(mirvo::shortDate(text), shortText);
+        QCOMPARE(mirvo::fullDate(text), fullText);
+    }
+
     void shortDate_data()
     {
         QTest::addColumn<QString>("text");
@@ -238,7 +281,7 @@ private slots:
     {
         QFETCH(QDateTime, now);
         QFETCH(QString, expected);
-        QCOMPARE(mirvo::todayIso(now), expected);
+        QCOMPARE(mirvo::todayIso(test::TestClock(now.toMSecsSinceEpoch())), expected);
     }
 
     void relativeDays_data()

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace mirvo;
 using namespace mirvo::test;
 
@@ -55,7 +57,7 @@ private slots:
     {
         client = std::make_unique<ClientFixture>();
         server = client->server.get();
-        runTask(client->tokens.save("access", 900, "refresh"));
+        runTask(client->tokens.beginSession({"access", "refresh", 900}));
         api = client->makeApi(server->url());
         queries = std::make_unique<DataQueries>(client->clock, apiSource());
         repo = std::make_unique<Repo>(apiSource(), *queries);
@@ -110,6 +112,12 @@ private slots:
         QTest::addRow("later replaces earlier")
             << R"([{"categoryId":"c1","monthlyCents":5},{"categoryId":"c1","monthlyCents":7}])" << qint64(7);
         QTest::addRow("negative fraction toward zero") << R"([{"categoryId":"c1","monthlyCents":-2.5}])" << qint64(-2);
+        QTest::addRow("real beyond qint64")
+            << R"([{"categoryId":"c1","monthlyCents":1e20}])" << std::numeric_limits<qint64>::max();
+        QTest::addRow("negative real beyond qint64")
+            << R"([{"categoryId":"c1","monthlyCents":-1e20}])" << std::numeric_limits<qint64>::min();
+        QTest::addRow("unsigned beyond qint64")
+            << R"([{"categoryId":"c1","monthlyCents":18446744073709551615}])" << std::numeric_limits<qint64>::max();
     }
 
     void readsBudgets()
@@ -194,8 +202,10 @@ private slots:
         const auto watches = watchAccountsAndAudit();
         server->on("POST", "/api/v1/transactions", Reply::data(nullptr));
         runTask(repo->saveTransaction(Json::object()));
+        QVERIFY(queries->accounts.isFetching());
+        QVERIFY(!queries->audit.isFetching());
+        QCOMPARE(queries->audit.status(), QueryStatus::Data);
         QTRY_COMPARE(server->count("GET", "/api/v1/accounts"), 2);
-        QTest::qWait(20);
         QCOMPARE(server->count("GET", "/api/v1/me/audit"), 1);
     }
 
@@ -203,10 +213,10 @@ private slots:
     {
         const auto watches = watchAccountsAndAudit();
         server->on("POST", "/api/v1/accounts", Reply::error(422, "VALIDATION", "Λάθος όνομα."));
-        QVERIFY_THROWS_EXCEPTION(ApiException, runTask(repo->saveAccount(Json::object())));
-        QTest::qWait(20);
-        QCOMPARE(server->count("GET", "/api/v1/accounts"), 1);
+        QVERIFY_THROWS_EXCEPTION(ApiException, runTask(repo->saveMoneyAccount(Json::object())));
         QVERIFY(!queries->accounts.isFetching());
+        QCOMPARE(queries->accounts.status(), QueryStatus::Data);
+        QCOMPARE(server->count("GET", "/api/v1/accounts"), 1);
     }
 
     void budgetChangeDropsBudgetsAndSummariesOnly()
@@ -220,8 +230,9 @@ private slots:
         queries->summary(2026); // fetched later, when watched
         runTask(repo->setBudget("c1", 0));
         QCOMPARE(lastRequest().body, R"({"monthlyCents":0})");
+        QVERIFY(queries->budgets.isFetching());
+        QVERIFY(!queries->transactions("2026-03").isFetching());
         QTRY_COMPARE(server->count("GET", "/api/v1/budgets"), 2);
-        QTest::qWait(20);
         QCOMPARE(server->count("GET", "/api/v1/transactions"), 1);
     }
 
@@ -265,7 +276,7 @@ private slots:
         if (operation == "password")
             QCOMPARE(runTask(repo->changePassword("old pw", "new pw", code)), "Ο κωδικός άλλαξε.");
         else if (operation == "delete")
-            runTask(repo->deleteAccountForever("old pw", code));
+            runTask(repo->deleteUserAccount("old pw", code));
         else
             runTask(repo->mfaDisable("old pw", code));
         QCOMPARE(QString::fromStdString(lastRequest().body), body);
@@ -274,9 +285,9 @@ private slots:
     void deletingASubscriptionSaysWhetherChargesGo()
     {
         server->on("DELETE", "/api/v1/subscriptions/s1", Reply::data(nullptr));
-        runTask(repo->deleteSubscription("s1", false));
+        runTask(repo->deleteSubscription("s1", BookedCharges::keep));
         QCOMPARE(lastRequest().queryValue("deleteCharges"), "0");
-        runTask(repo->deleteSubscription("s1", true));
+        runTask(repo->deleteSubscription("s1", BookedCharges::remove));
         QCOMPARE(lastRequest().queryValue("deleteCharges"), "1");
     }
 
@@ -285,7 +296,7 @@ private slots:
         server->onSequence("POST", "/api/v1/me/mfa/enable",
                            {Reply::data({{"recoveryCodes", {"aaaa-bbbb", "cccc-dddd"}}}), Reply::data(Json::object())});
         QCOMPARE(runTask(repo->mfaEnable("123456")), (QStringList{"aaaa-bbbb", "cccc-dddd"}));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(repo->mfaEnable("123456")));
+        QVERIFY_THROWS_EXCEPTION(MalformedRecord, runTask(repo->mfaEnable("123456")));
     }
 };
 

@@ -83,8 +83,8 @@ private slots:
             QTRY_COMPARE(query.status(), QueryStatus::Data);
         }
         query.invalidate();
-        QTest::qWait(10);
-        QCOMPARE(fetches, 1);
+        QVERIFY(!query.isFetching());
+        QCOMPARE(*query.data(), 1);
         QueryWatch watch(query, this, [] {});
         QTRY_COMPARE(*query.data(), 2);
     }
@@ -92,18 +92,21 @@ private slots:
     void resultOfADroppedFetchIsDiscarded()
     {
         Gate gate;
+        int answered = 0;
         Query<int> query(clock, [&]() -> QCoro::Task<int> {
             const int attempt = ++fetches;
             Completion *open = gate.open.get();
             co_await open->wait();
+            ++answered;
             co_return attempt;
         });
         QueryWatch watch(query, this, [] {});
         auto firstGate = std::exchange(gate.open, std::make_unique<Completion>());
         query.invalidate(); // the second fetch now waits on the new gate
         firstGate->complete();
-        QTest::qWait(10);
+        QTRY_COMPARE(answered, 1);
         QCOMPARE(query.status(), QueryStatus::Loading);
+        QVERIFY(query.isFetching());
         gate.release();
         QTRY_COMPARE(query.status(), QueryStatus::Data);
         QCOMPARE(*query.data(), 2);

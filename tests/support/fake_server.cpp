@@ -41,6 +41,12 @@ FakeServer::FakeServer()
         for (const auto &[key, value] : request.headers)
             recorded.headers.emplace(key, value);
         const Reply reply = answer(recorded);
+        if (reply.held) {
+            std::unique_lock lock(m_mutex);
+            ++m_held;
+            m_stopped.wait(lock, [this] { return m_stopping || m_released; });
+            --m_held;
+        }
         if (reply.hang) {
             std::unique_lock lock(m_mutex);
             m_stopped.wait(lock, [this] { return m_stopping; });
@@ -118,12 +124,46 @@ Reply FakeServer::answer(const RecordedRequest &request)
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
+        if (refusesBearer(request))
+            return Reply::error(401, "TOKEN_INVALID", "Η συνεδρία έληξε.");
         const auto it = m_handlers.find({request.method, request.path});
         if (it == m_handlers.end())
             return Reply{404, nullptr, "Not Found", "text/plain"};
         handler = it->second;
     }
     return handler(request);
+}
+
+void FakeServer::enforceBearer(std::set<std::string> validTokens, std::set<std::string> openPaths)
+{
+    std::lock_guard lock(m_mutex);
+    m_enforcingBearer = true;
+    m_validTokens = std::move(validTokens);
+    m_openPaths = std::move(openPaths);
+}
+
+bool FakeServer::refusesBearer(const RecordedRequest &request) const
+{
+    if (!m_enforcingBearer || m_openPaths.count(request.path))
+        return false;
+    const std::string bearer = "Bearer ";
+    const std::string authorization = request.header("authorization");
+    return authorization.rfind(bearer, 0) != 0 || !m_validTokens.count(authorization.substr(bearer.size()));
+}
+
+void FakeServer::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_stopped.notify_all();
+}
+
+int FakeServer::heldCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 std::vector<RecordedRequest> FakeServer::requests() const

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,8 @@ struct Reply {
     std::chrono::milliseconds delay{0};
     // Accept the request and never answer (until the server stops).
     bool hang = false;
+    // Accept the request and answer once the test calls FakeServer::releaseHeld().
+    bool held = false;
 
     static Reply data(Json payload, int status = 200)
     {
@@ -79,12 +82,20 @@ public:
     // Answers in turn, the last one repeating.
     void onSequence(const std::string &method, const std::string &path, std::vector<Reply> replies);
 
+    // From now on, a request to any path but the open ones is answered 401 "TOKEN_INVALID"
+    // unless it carries "Bearer " and one of the valid tokens, as the real server does.
+    void enforceBearer(std::set<std::string> validTokens, std::set<std::string> openPaths);
+    // Lets every held answer go, and every one held later.
+    void releaseHeld();
+    int heldCount() const;
+
     std::vector<RecordedRequest> requests() const;
     int count(const std::string &method, const std::string &path) const;
     void clearRequests();
 
 private:
     Reply answer(const RecordedRequest &request);
+    bool refusesBearer(const RecordedRequest &request) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -92,6 +103,11 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    bool m_released = false;
+    int m_held = 0;
+    bool m_enforcingBearer = false;
+    std::set<std::string> m_validTokens;
+    std::set<std::string> m_openPaths;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     std::vector<RecordedRequest> m_requests;
 };

@@ -49,7 +49,7 @@ struct AppFixture {
         options.buildNumber = QStringLiteral("1");
         container = std::make_unique<Container>(std::move(options));
         if (storedSession)
-            runTask(container->tokens().save(QStringLiteral("access-0"), 900, QStringLiteral("refresh-0")));
+            runTask(container->tokens().beginSession({QStringLiteral("access-0"), QStringLiteral("refresh-0"), 900}));
         QObject::connect(&container->router(), &Router::moved, [this] { locations.append(router().location()); });
         window = std::make_unique<MirvoApp>(*container);
         window->resize(width, 800);

@@ -52,7 +52,7 @@ struct NoFollowUp {
 //         if (m_save->isBusy() || !validate())
 //             return;
 //         const QString name = m_name->text().trimmed();
-//         m_save->run([this, name] { return m_repo.saveAccount(name); },
+//         m_save->run([this, name] { return m_repo.saveMoneyAccount(name); },
 //                     [this](const Account &saved) { close(saved); });
 //     }
 //
