@@ -46,7 +46,12 @@ QSize DeleteChargesDialog::panelSize(const QSize &available) const
         needed += action->sizeHint().width();
     const int width = DialogOverlay::panelSize(available).width() - kPanelMargins;
     // The direction changes the height, so it is settled before the base measures it.
-    m_actions->setDirection(needed <= width ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const QBoxLayout::Direction direction = needed <= width ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_actions->direction() != direction) {
+        m_actions->setDirection(direction);
+        // The body keeps the measure of the old row until told.
+        body()->invalidate();
+    }
     return DialogOverlay::panelSize(available);
 }
 
