@@ -66,7 +66,8 @@ SubscriptionForm::SubscriptionForm(DataQueries &queries, Repo &repo, Clock &cloc
     , m_name(new TextField(tr("Υπηρεσία")))
     , m_amount(new AmountField(tr("Ποσό ανά χρέωση (€)")))
     , m_interval(new DropdownField(tr("Συχνότητα")))
-    , m_first(new DateField(tr("1η χρέωση"), m_existing ? m_existing->firstChargeDate : isoOf(clock.today()), false))
+    , m_first(
+          new DateField(tr("1η χρέωση"), m_existing ? m_existing->firstChargeDate : isoOf(clock.today()), false, clock))
     , m_account(new DropdownField(tr("Λογαριασμός χρέωσης")))
     , m_category(new DropdownField(tr("Κατηγορία")))
     , m_notes(new TextField(tr("Σημειώσεις")))
@@ -97,7 +98,8 @@ SubscriptionForm::SubscriptionForm(DataQueries &queries, Repo &repo, Clock &cloc
         m_name->setText(m_existing->name);
         m_amount->setText(centsToInput(m_existing->amountCents));
         m_notes->setText(m_existing->notes.value_or(QString()));
-        m_cancelled = new DateField(tr("Ημερομηνία ακύρωσης"), m_existing->cancelledAt.value_or(QString()), true);
+        m_cancelled
+            = new DateField(tr("Ημερομηνία ακύρωσης"), m_existing->cancelledAt.value_or(QString()), true, clock);
         layout->addWidget(m_cancelled);
         QLabel *hint = mutedLabel(tr("Βάλε ημερομηνία ακύρωσης αντί να τη σβήσεις: μένει το ιστορικό και "
                                      "σταματούν οι χρεώσεις."),
