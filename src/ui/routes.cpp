@@ -8,6 +8,7 @@
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
 #include "ui/signin/register_screen.h"
+#include "ui/subscriptions/subscriptions_screen.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Συνδρομές"),
          QStringLiteral("autorenew"),
          {},
-         [](Container &, Data) { return placeholder(QStringLiteral("Συνδρομές")); }},
+         [](Container &c, Data) { return new SubscriptionsScreen(c.queries(), c.repo(), c.clock()); }},
         {kAccounts,
          QStringLiteral("Λογαριασμοί"),
          QStringLiteral("account_balance_wallet"),

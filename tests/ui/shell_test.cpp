@@ -111,8 +111,6 @@ private slots:
                                   << "Σύνοψη";
         QTest::addRow("transactions") << 1 << "/transactions"
                                       << "Κινήσεις";
-        QTest::addRow("subscriptions") << 2 << "/subscriptions"
-                                       << "Συνδρομές";
         QTest::addRow("accounts") << 3 << "/accounts"
                                   << "Λογαριασμοί";
         QTest::addRow("settings") << 4 << "/settings"

@@ -21,6 +21,7 @@ struct Scene {
 std::vector<Scene> kitScenes();
 std::vector<Scene> elementScenes();
 std::vector<Scene> signinScenes();
+std::vector<Scene> subscriptionsScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);
