@@ -16,6 +16,7 @@ public:
     explicit FittedText(const QFont &font, QWidget *parent = nullptr);
 
     void setColor(std::optional<QColor> color);
+    std::optional<QColor> color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,8 @@
 #include "kit/button.h"
 #include "placeholder_screen.h"
 #include "splash_screen.h"
+#include "ui/accounts/accounts_screen.h"
+#include "ui/categories/categories_screen.h"
 #include "ui/signin/forgot_screen.h"
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
@@ -37,14 +39,6 @@ QWidget *settingsPlaceholder(Container &container)
     return page;
 }
 
-QWidget *categoriesPlaceholder(Container &container)
-{
-    auto *page = new PlaceholderScreen(QStringLiteral("Κατηγορίες & προϋπολογισμοί"));
-    Router &router = container.router();
-    page->setBackAction([&router] { router.back(); });
-    return page;
-}
-
 QList<RouteEntry> makeEntries()
 {
     using namespace routes;
@@ -74,13 +68,18 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Λογαριασμοί"),
          QStringLiteral("account_balance_wallet"),
          {},
-         [](Container &, Data) { return placeholder(QStringLiteral("Λογαριασμοί")); }},
+         // The transaction form is not there yet: no income or transfer button until it is.
+         [](Container &c, Data) { return new AccountsScreen(c.queries(), c.repo(), c.clock()); }},
         {kSettings,
          QStringLiteral("Ρυθμίσεις"),
          QStringLiteral("settings"),
          {},
          [](Container &c, Data) { return settingsPlaceholder(c); }},
-        {kCategories, {}, {}, kSettings, [](Container &c, Data) { return categoriesPlaceholder(c); }},
+        {kCategories,
+         {},
+         {},
+         kSettings,
+         [](Container &c, Data) { return new CategoriesScreen(c.queries(), c.repo(), c.router()); }},
     };
 }
 

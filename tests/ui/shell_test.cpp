@@ -9,8 +9,11 @@
 #include "ui/shell.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace mirvo;
 using namespace mirvo::test;
@@ -126,9 +129,9 @@ private slots:
         choose(app, index);
         QCOMPARE(app.router().location(), location);
         QCOMPARE(shellOf(app)->rail()->item(index)->text(), title);
-        auto *page = app.pageAs<PlaceholderScreen>();
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        // Every page, finished or not, heads itself with its destination's title.
+        const QList<QLabel *> labels = app.page()->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&title](QLabel *label) { return label->text() == title; }));
     }
 
     void everyWayOfActivatingADestinationNavigates_data()

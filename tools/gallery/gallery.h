@@ -22,6 +22,8 @@ std::vector<Scene> kitScenes();
 std::vector<Scene> elementScenes();
 std::vector<Scene> signinScenes();
 std::vector<Scene> subscriptionsScenes();
+std::vector<Scene> accountsScenes();
+std::vector<Scene> categoriesScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

@@ -50,7 +50,8 @@ int main(int argc, char *argv[])
     Theme::install(app);
     int failures = 0;
     std::vector<gallery::Scene> scenes = gallery::kitScenes();
-    for (auto &&group : {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes()})
+    for (auto &&group : {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes(),
+                         gallery::accountsScenes(), gallery::categoriesScenes()})
         for (const gallery::Scene &scene : group)
             scenes.push_back(scene);
     for (const gallery::Scene &scene : scenes) {

@@ -47,6 +47,11 @@ void StatTile::setValueColor(std::optional<QColor> color)
     m_value->setColor(color);
 }
 
+std::optional<QColor> StatTile::valueColor() const
+{
+    return m_value->color();
+}
+
 void StatTile::setSubLine(const QString &subLine)
 {
     m_subLine->setText(subLine);

@@ -23,6 +23,7 @@ public:
 
     void setValue(const QString &value);
     void setValueColor(std::optional<QColor> color);
+    std::optional<QColor> valueColor() const;
     void setSubLine(const QString &subLine);
     QString value() const;
 
