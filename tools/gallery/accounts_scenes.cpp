@@ -23,7 +23,7 @@ QWidget *withForm(std::optional<int> accountIndex)
     if (accountIndex)
         account = recordsContainer().queries().accounts.data()->at(*accountIndex);
     QTimer::singleShot(0, screen, [screen, account] { screen->showForm(account); });
-    return screen;
+    return inWindow(screen);
 }
 
 } // namespace

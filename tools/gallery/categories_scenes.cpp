@@ -24,14 +24,14 @@ QWidget *withForm(std::optional<Category> category)
 {
     CategoriesScreen *screen = categoriesScreen();
     QTimer::singleShot(0, screen, [screen, category] { screen->showForm(category); });
-    return screen;
+    return inWindow(screen);
 }
 
 QWidget *withBudget()
 {
     CategoriesScreen *screen = categoriesScreen();
     QTimer::singleShot(0, screen, [screen] { screen->editBudget(fixtureCategory(0), 45000); });
-    return screen;
+    return inWindow(screen);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +156,15 @@ Container &recordsContainer()
         return made;
     }();
     return *container;
+}
+
+QWidget *inWindow(QWidget *screen)
+{
+    auto *window = new QWidget;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    return window;
 }
 
 } // namespace mirvo::gallery

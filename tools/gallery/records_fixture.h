@@ -13,4 +13,8 @@ namespace mirvo::gallery {
 // queries are loaded before the first picture, so every screen shows its data at once.
 Container &recordsContainer();
 
+// A window around a screen, as the application's window is: the screen's forms and dialogs
+// then open over the whole window, floating button included.
+QWidget *inWindow(QWidget *screen);
+
 } // namespace mirvo::gallery

@@ -22,7 +22,7 @@ RecordRow::RecordRow(QWidget *badge, const QString &title, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    m_row->setContentsMargins(16, 12, 16, 12);
+    m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(16);
     m_row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
