@@ -97,12 +97,12 @@ void AccountForm::addFields(Json &body) const
 
 QCoro::Task<> AccountForm::send(Json body)
 {
-    return m_repo.saveAccount(std::move(body), m_existing ? std::optional(m_existing->id) : std::nullopt);
+    return m_repo.saveMoneyAccount(std::move(body), m_existing ? std::optional(m_existing->id) : std::nullopt);
 }
 
 QCoro::Task<> AccountForm::remove()
 {
-    return m_repo.deleteAccount(m_existing->id);
+    return m_repo.deleteMoneyAccount(m_existing->id);
 }
 
 } // namespace mirvo
