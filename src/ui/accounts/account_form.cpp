@@ -4,6 +4,7 @@
 #include "data/repo.h"
 #include "kit/dropdown_field.h"
 #include "kit/muted_label.h"
+#include "platform/clock.h"
 #include "ui/elements/date_field.h"
 #include "ui/elements/record_look.h"
 #include "ui/elements/sheets.h"
@@ -45,13 +46,14 @@ QList<DropdownField::Item> kindItems()
 
 } // namespace
 
-AccountForm::AccountForm(Repo &repo, const QString &today, std::optional<Account> existing, QWidget *parent)
+AccountForm::AccountForm(Repo &repo, const Clock &clock, std::optional<Account> existing, QWidget *parent)
     : RecordForm(nameOf(existing), archivedOf(existing), accountTexts(), parent)
     , m_repo(repo)
     , m_existing(std::move(existing))
     , m_kind(new DropdownField(tr("Τύπος")))
     , m_opening(new TextField(tr("Αρχικό υπόλοιπο (€)")))
-    , m_date(new DateField(tr("Ημερομηνία υπολοίπου"), m_existing ? m_existing->openingBalanceDate : today, false))
+    , m_date(new DateField(tr("Ημερομηνία υπολοίπου"),
+                           m_existing ? m_existing->openingBalanceDate : isoOf(clock.today()), false, clock))
 {
     m_kind->setItems(kindItems());
     m_kind->setCurrentIndex(position(m_existing ? m_existing->kind : AccountKind::bank));
@@ -72,10 +74,10 @@ AccountForm::AccountForm(Repo &repo, const QString &today, std::optional<Account
     fields()->addWidget(hint);
 }
 
-QCoro::Task<> AccountForm::show(QWidget *context, Repo &repo, QString today, std::optional<Account> existing)
+QCoro::Task<> AccountForm::show(QWidget *context, Repo &repo, const Clock &clock, std::optional<Account> existing)
 {
     const QString title = existing ? existing->name : tr("Νέος λογαριασμός");
-    auto *form = new AccountForm(repo, today, std::move(existing));
+    auto *form = new AccountForm(repo, clock, std::move(existing));
     auto showing = showFormSheet(context, title, form);
     co_await showing;
 }

@@ -7,6 +7,7 @@
 
 namespace mirvo {
 
+class Clock;
 class DateField;
 class DropdownField;
 class Repo;
@@ -17,13 +18,13 @@ class AccountForm : public RecordForm {
     Q_OBJECT
 
 public:
-    // today: "yyyy-MM-dd", the balance date of a new account.
-    AccountForm(Repo &repo, const QString &today, std::optional<Account> existing = std::nullopt,
+    // The clock gives a new account's balance date (today) and outlives the form.
+    AccountForm(Repo &repo, const Clock &clock, std::optional<Account> existing = std::nullopt,
                 QWidget *parent = nullptr);
 
     // The form in a sheet titled "Νέος λογαριασμός" or the account's name; completes when the
     // sheet closes.
-    static QCoro::Task<> show(QWidget *context, Repo &repo, QString today, std::optional<Account> existing);
+    static QCoro::Task<> show(QWidget *context, Repo &repo, const Clock &clock, std::optional<Account> existing);
 
     DropdownField *kindField() const { return m_kind; }
     TextField *openingField() const { return m_opening; }

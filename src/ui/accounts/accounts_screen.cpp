@@ -127,7 +127,7 @@ void AccountsScreen::refresh()
 
 void AccountsScreen::showForm(std::optional<Account> existing)
 {
-    AccountForm::show(this, m_repo, isoOf(m_clock.today()), std::move(existing));
+    AccountForm::show(this, m_repo, m_clock, std::move(existing));
 }
 
 void AccountsScreen::render()
