@@ -83,7 +83,7 @@ private slots:
         TokenStore tokens(store, clock);
         QCOMPARE(runTask(tokens.accessExpMs()), 0);
         runTask(store.write(kServerKey, "https://my.server"));
-        runTask(tokens.save("a", 900, "r"));
+        runTask(tokens.beginSession({"a", "r", 900}));
         QCOMPARE(runTask(tokens.access()), QString("a"));
         QCOMPARE(runTask(tokens.refresh()), QString("r"));
         QCOMPARE(runTask(tokens.accessExpMs()), clock.nowMs() + 900'000);

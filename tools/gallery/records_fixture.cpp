@@ -143,7 +143,8 @@ Container &recordsContainer()
         auto *made = new Container(std::move(options), qApp);
         bool saved = false;
         [](Container *c, bool &done) -> QCoro::Task<> {
-            co_await c->tokens().save(QStringLiteral("gallery-access"), 3600, QStringLiteral("gallery-refresh"));
+            SessionTokens tokens{QStringLiteral("gallery-access"), QStringLiteral("gallery-refresh"), 3600};
+            co_await c->tokens().beginSession(std::move(tokens));
             done = true;
         }(made, saved);
         waitUntil([&saved] { return saved; });

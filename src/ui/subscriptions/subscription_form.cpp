@@ -205,9 +205,9 @@ QCoro::Task<> SubscriptionForm::remove()
     if (!self || !deleteCharges)
         co_return;
     const QString id = m_existing->id;
-    const bool withCharges = *deleteCharges;
+    const BookedCharges charges = *deleteCharges ? BookedCharges::remove : BookedCharges::keep;
     // Named before the await: GCC 12 mishandles temporaries in a co_await expression.
-    auto request = [this, id, withCharges] { return m_repo.deleteSubscription(id, withCharges); };
+    auto request = [this, id, charges] { return m_repo.deleteSubscription(id, charges); };
     auto done = [this] { closeFormSheet(this); };
     co_await m_deleting->run(request, done);
 }
