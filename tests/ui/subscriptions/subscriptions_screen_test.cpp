@@ -129,6 +129,9 @@ private slots:
                                           subscriptionJson("films", "Ταινίες", true, 12, 3, 1299),
                                           subscriptionJson("late", "Εφημερίδα", true, -2, 5, 500)}));
         QTRY_COMPARE(tileIds(app.screen()), QStringList({"late", "films", "gym", "music"}));
+        // The accounts answer may come after the subscriptions; the list is rebuilt with their names.
+        QTRY_VERIFY(app.screen()->tiles().at(0)->subtitle().startsWith(
+            QStringLiteral("Κάθε 5 μήνες · Τράπεζα\nΕπόμενη: ")));
         QCOMPARE(sectionTitles(app.screen()), QStringList({"Ενεργές", "Ακυρωμένες"}));
         const QList<StatTile *> totals = app.screen()->findChildren<StatTile *>();
         QCOMPARE(totals.size(), 2);
@@ -143,7 +146,6 @@ private slots:
         QCOMPARE(tiles.at(0)->showsMonthly(), true);
         QCOMPARE(tiles.at(1)->showsMonthly(), true);
         QCOMPARE(tiles.at(2)->showsMonthly(), false);
-        QVERIFY(tiles.at(0)->subtitle().startsWith(QStringLiteral("Κάθε 5 μήνες · Τράπεζα\nΕπόμενη: ")));
         QCOMPARE(tiles.at(3)->subtitle(), QStringLiteral("Ακυρώθηκε ") + shortDate(u"2025-11-30"));
     }
 
