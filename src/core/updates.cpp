@@ -16,7 +16,19 @@ LatestRelease LatestRelease::fromJson(const Json &object)
 {
     const RecordReader release(object, "LatestRelease");
     return {release.textFormOr("version", {}), wholeNumberOf(release.textFormOr("build", {})),
-            release.textFormOr("windows", {}), release.textFormOr("notes", {})};
+            release.textFormOr("windows", {}), release.textFormOr("linux", {}),
+            release.textFormOr("macos", {}),   release.textFormOr("notes", {})};
+}
+
+QString LatestRelease::downloadUrl() const
+{
+#if defined(Q_OS_WIN)
+    return windows;
+#elif defined(Q_OS_MACOS)
+    return macosUrl;
+#else
+    return linuxUrl;
+#endif
 }
 
 QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &network, QString serverUrl,

@@ -13,10 +13,18 @@ namespace mirvo {
 struct LatestRelease {
     QString version;
     qint64 build = 0;
-    QString windows; // the download address offered to the user
+    // The download address of the release for each desktop system, read from the members
+    // `windows`, `linux` and `macos` (`linux` itself is a predefined macro in GNU mode).
+    QString windows;
+    QString linuxUrl;
+    QString macosUrl;
     QString notes;
 
     static LatestRelease fromJson(const Json &object);
+
+    // The address for the system this client runs on; empty when the release has none, and
+    // then nothing is offered for download (a Windows installer is no use on Linux).
+    QString downloadUrl() const;
 };
 
 struct UpdateInfo {

@@ -51,6 +51,31 @@ private slots:
         QCOMPARE(server.requests().at(0).header("authorization"), "");
     }
 
+    void theDownloadIsTheRunningSystemsOwn_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        const QString all = R"({"build":9,"windows":"https://x/setup.exe","linux":"https://x/mirvo.deb",)"
+                            R"("macos":"https://x/Mirvo.dmg"})";
+#if defined(Q_OS_WIN)
+        QTest::addRow("all three") << all << "https://x/setup.exe";
+#elif defined(Q_OS_MACOS)
+        QTest::addRow("all three") << all << "https://x/Mirvo.dmg";
+#else
+        QTest::addRow("all three") << all << "https://x/mirvo.deb";
+#endif
+        QTest::addRow("none") << R"({"build":9})"
+                              << "";
+    }
+
+    void theDownloadIsTheRunningSystemsOwn()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        const LatestRelease release = LatestRelease::fromJson(Json::parse(body.toStdString()));
+        QCOMPARE(release.downloadUrl(), expected);
+    }
+
     void failuresOfferNothing_data()
     {
         QTest::addColumn<int>("status");
