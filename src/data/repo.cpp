@@ -79,17 +79,21 @@ Repo::Repo(ApiSource api, DataQueries &queries)
 QCoro::Task<> Repo::saveRecord(QString collection, Json body, std::optional<QString> id)
 {
     const QString path = QStringLiteral("/api/v1/") + collection;
+    const std::weak_ptr<const bool> alive = m_alive;
     if (id)
         co_await m_api()->patch(path + u'/' + *id, std::move(body));
     else
         co_await m_api()->post(path, std::move(body));
-    m_queries.invalidateData();
+    if (!alive.expired())
+        m_queries.invalidateData();
 }
 
 QCoro::Task<> Repo::deleteRecord(QString path, QueryParams query)
 {
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await m_api()->del(path, std::nullopt, std::move(query));
-    m_queries.invalidateData();
+    if (!alive.expired())
+        m_queries.invalidateData();
 }
 
 QCoro::Task<> Repo::saveMoneyAccount(Json body, std::optional<QString> id)
@@ -116,7 +120,10 @@ QCoro::Task<> Repo::setBudget(QString categoryId, qint64 monthlyCents)
 {
     Json body = Json::object();
     body["monthlyCents"] = monthlyCents;
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await m_api()->put(QStringLiteral("/api/v1/budgets/") + categoryId, std::move(body));
+    if (alive.expired())
+        co_return;
     m_queries.budgets.invalidate();
     m_queries.summary.invalidateAll();
 }
@@ -182,8 +189,10 @@ QCoro::Task<QStringList> Repo::regenerateRecoveryCodes(QString password, QString
 
 QCoro::Task<> Repo::revokeSession(QString id)
 {
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await m_api()->del(QStringLiteral("/api/v1/me/sessions/") + id);
-    m_queries.sessions.invalidate();
+    if (!alive.expired())
+        m_queries.sessions.invalidate();
 }
 
 QCoro::Task<Json> Repo::exportData()

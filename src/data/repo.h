@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace mirvo {
 
 // What deleting a subscription does to the expenses already booked for its charges.
@@ -46,6 +48,10 @@ private:
 
     ApiSource m_api;
     DataQueries &m_queries;
+    // An answer can arrive after the repository is gone (the window closed with a request
+    // under way); the queries went with it, so there is nothing left to drop. Each request
+    // holds a weak reference to this and checks it after the answer.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 // The transaction body: all nine keys, null where the type has no such field. An expense

@@ -5,7 +5,9 @@
 
 #include <QTest>
 
+#include <functional>
 #include <limits>
+#include <map>
 
 using namespace mirvo;
 using namespace mirvo::test;
@@ -289,6 +291,41 @@ private slots:
         QCOMPARE(lastRequest().queryValue("deleteCharges"), "0");
         runTask(repo->deleteSubscription("s1", BookedCharges::remove));
         QCOMPARE(lastRequest().queryValue("deleteCharges"), "1");
+    }
+
+    void anAnswerAfterTheRepositoryIsGoneTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addRow("save") << "POST"
+                              << "/api/v1/accounts";
+        QTest::addRow("delete") << "DELETE"
+                                << "/api/v1/accounts/a1";
+        QTest::addRow("budget") << "PUT"
+                                << "/api/v1/budgets/c1";
+        QTest::addRow("revoke") << "DELETE"
+                                << "/api/v1/me/sessions/s1";
+    }
+
+    // The window can close with a change under way; its answer then comes to no repository.
+    void anAnswerAfterTheRepositoryIsGoneTouchesNothing()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        Reply held = Reply::data(nullptr);
+        held.held = true;
+        server->on(method.toStdString(), path.toStdString(), held);
+        const std::map<QString, std::function<QCoro::Task<>()>> changes{
+            {"save", [this] { return repo->saveMoneyAccount(account("a1")); }},
+            {"delete", [this] { return repo->deleteMoneyAccount("a1"); }},
+            {"budget", [this] { return repo->setBudget("c1", 5000); }},
+            {"revoke", [this] { return repo->revokeSession("s1"); }}};
+        QCoro::Task<> change = changes.at(QTest::currentDataTag())();
+        QTRY_COMPARE(server->heldCount(), 1);
+        repo.reset();
+        queries.reset();
+        server->releaseHeld();
+        QTRY_VERIFY(change.isReady());
     }
 
     void recoveryCodesMustBeAList()

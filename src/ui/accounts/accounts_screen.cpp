@@ -7,18 +7,15 @@
 #include "kit/floating_action_button.h"
 #include "kit/icon_button.h"
 #include "kit/muted_label.h"
-#include "kit/progress_ring.h"
 #include "kit/refresh_scroll_area.h"
 #include "look/colors.h"
 #include "look/theme.h"
-#include "ui/elements/error_retry.h"
+#include "ui/elements/query_states.h"
 #include "ui/elements/section_title.h"
 #include "ui/elements/stat_tile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,14 +29,6 @@ constexpr int kListWidth = 720;
 constexpr int kRowGap = 8;
 // Room at the end of the list, so that the add button never covers the last line.
 constexpr int kEndSpace = 96;
-
-QWidget *centred(QWidget *content)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    return page;
-}
 
 qint64 activeTotal(const QList<Account> &accounts)
 {
@@ -61,8 +50,7 @@ AccountsScreen::AccountsScreen(DataQueries &queries, Repo &repo, Clock &clock, O
     , m_queries(queries)
     , m_repo(repo)
     , m_clock(clock)
-    , m_states(new QStackedWidget)
-    , m_loading(centred(new ProgressRing))
+    , m_states(new QueryStates(queries.accounts))
     , m_scroll(new RefreshScrollArea)
     , m_list(new QVBoxLayout)
     , m_total(new StatTile(tr("Σύνολο"), money(0), QStringLiteral("account_balance_wallet")))
@@ -101,17 +89,13 @@ AccountsScreen::AccountsScreen(DataQueries &queries, Repo &repo, Clock &clock, O
     m_scroll->setFrameShape(QFrame::NoFrame);
     connect(m_scroll, &RefreshScrollArea::refreshRequested, this, [this] { m_queries.accounts.invalidate(); });
 
-    m_states->addWidget(m_loading);
     m_states->addWidget(m_scroll);
     layout->addWidget(m_states, 1);
 
     auto *add = new FloatingActionButton(QStringLiteral("add"), tr("Νέος λογαριασμός"), this);
     connect(add, &FloatingActionButton::clicked, this, [this] { showForm(std::nullopt); });
 
-    // A desktop has no pull gesture: the keys refresh as the pull does, wherever the focus is
-    // in the window (the navigation rail too); a shortcut answers only while its screen shows.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &AccountsScreen::refresh);
+    addRefreshKeys(this, [this] { refresh(); });
 
     m_watch = QueryWatch(m_queries.accounts, this, [this] { render(); });
     render();
@@ -119,7 +103,7 @@ AccountsScreen::AccountsScreen(DataQueries &queries, Repo &repo, Clock &clock, O
 
 void AccountsScreen::refresh()
 {
-    if (m_states->currentWidget() == m_scroll)
+    if (m_states->showsPage())
         m_scroll->refresh();
     else
         m_queries.accounts.invalidate();
@@ -132,21 +116,10 @@ void AccountsScreen::showForm(std::optional<Account> existing)
 
 void AccountsScreen::render()
 {
-    const Query<QList<Account>> &query = m_queries.accounts;
-    if (const QList<Account> *accounts = query.data()) {
-        fillList(*accounts);
-        m_states->setCurrentWidget(m_scroll);
+    if (!m_states->showStatus())
         return;
-    }
-    if (query.status() == QueryStatus::Error) {
-        auto *failure = new ErrorRetry(query.error(), [this] { m_queries.accounts.invalidate(); });
-        m_states->addWidget(failure);
-        m_states->setCurrentWidget(failure);
-        delete m_failure;
-        m_failure = failure;
-        return;
-    }
-    m_states->setCurrentWidget(m_loading);
+    fillList(*m_queries.accounts.data());
+    m_states->setCurrentWidget(m_scroll);
 }
 
 void AccountsScreen::clearList()

@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace mirvo {
 
 class Clock;
 class DataQueries;
+class QueryStates;
 class RefreshScrollArea;
 class Repo;
 class StatTile;
@@ -47,9 +47,7 @@ private:
     DataQueries &m_queries;
     Repo &m_repo;
     Clock &m_clock;
-    QStackedWidget *m_states;
-    QWidget *m_loading;
-    QWidget *m_failure = nullptr;
+    QueryStates *m_states;
     RefreshScrollArea *m_scroll;
     QVBoxLayout *m_list;
     StatTile *m_total;

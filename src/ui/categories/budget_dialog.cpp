@@ -4,7 +4,8 @@
 #include "kit/button.h"
 #include "kit/text_field.h"
 
-#include <QCoroSignal>
+#include "ui/elements/sheets.h"
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -33,9 +34,7 @@ void BudgetDialog::save()
 
 QCoro::Task<std::optional<qint64>> BudgetDialog::ask(QWidget *context, const QString &categoryName, qint64 currentCents)
 {
-    auto *dialog = new BudgetDialog(context, categoryName, currentCents);
-    dialog->open();
-    const QVariant answer = co_await qCoro(dialog, &ModalOverlay::finished);
+    const QVariant answer = co_await openForAnswer(new BudgetDialog(context, categoryName, currentCents));
     if (!answer.isValid())
         co_return std::nullopt;
     co_return answer.value<qint64>();

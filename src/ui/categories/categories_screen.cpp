@@ -7,18 +7,16 @@
 #include "data/repo.h"
 #include "kit/floating_action_button.h"
 #include "kit/icon_button.h"
-#include "kit/progress_ring.h"
 #include "look/theme.h"
 #include "platform/router.h"
-#include "ui/elements/error_retry.h"
 #include "ui/elements/messages.h"
+#include "ui/elements/query_states.h"
 #include "ui/elements/section_title.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,14 +32,6 @@ constexpr int kRowGap = 8;
 // Room at the end of the list, so that the add button never covers the last row.
 constexpr int kEndSpace = 96;
 
-QWidget *centred(QWidget *content)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    return page;
-}
-
 QList<Category> categoriesWhere(const QList<Category> &categories, const std::function<bool(const Category &)> &test)
 {
     QList<Category> chosen;
@@ -55,8 +45,7 @@ CategoriesScreen::CategoriesScreen(DataQueries &queries, Repo &repo, Router &rou
     : QWidget(parent)
     , m_queries(queries)
     , m_repo(repo)
-    , m_states(new QStackedWidget)
-    , m_loading(centred(new ProgressRing))
+    , m_states(new QueryStates(queries.categories))
     , m_scroll(new QScrollArea)
     , m_list(new QVBoxLayout)
 {
@@ -87,7 +76,6 @@ CategoriesScreen::CategoriesScreen(DataQueries &queries, Repo &repo, Router &rou
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
 
-    m_states->addWidget(m_loading);
     m_states->addWidget(m_scroll);
     layout->addWidget(m_states, 1);
 
@@ -134,21 +122,10 @@ QCoro::Task<> CategoriesScreen::changeBudget(Category category, qint64 currentCe
 
 void CategoriesScreen::render()
 {
-    const Query<QList<Category>> &query = m_queries.categories;
-    if (const QList<Category> *categories = query.data()) {
-        fillList(*categories);
-        m_states->setCurrentWidget(m_scroll);
+    if (!m_states->showStatus())
         return;
-    }
-    if (query.status() == QueryStatus::Error) {
-        auto *failure = new ErrorRetry(query.error(), [this] { m_queries.categories.invalidate(); });
-        m_states->addWidget(failure);
-        m_states->setCurrentWidget(failure);
-        delete m_failure;
-        m_failure = failure;
-        return;
-    }
-    m_states->setCurrentWidget(m_loading);
+    fillList(*m_queries.categories.data());
+    m_states->setCurrentWidget(m_scroll);
 }
 
 void CategoriesScreen::clearList()

@@ -8,13 +8,13 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace mirvo {
 
 class CategoryRow;
 class DataQueries;
+class QueryStates;
 class Repo;
 class Router;
 
@@ -41,9 +41,7 @@ private:
 
     DataQueries &m_queries;
     Repo &m_repo;
-    QStackedWidget *m_states;
-    QWidget *m_loading;
-    QWidget *m_failure = nullptr;
+    QueryStates *m_states;
     QScrollArea *m_scroll;
     QVBoxLayout *m_list;
     QueryWatch m_categoriesWatch;

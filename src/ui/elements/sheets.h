@@ -9,6 +9,12 @@ class QWidget;
 
 namespace mirvo {
 
+class ModalOverlay;
+
+// Opens an overlay (a sheet or a dialog) and waits for its answer: an invalid value when the
+// user dismissed it or when it went away with its window unanswered.
+QCoro::Task<QVariant> openForAnswer(ModalOverlay *overlay);
+
 // Opens content as a form: a dialog in windows at least 700 units wide, a bottom sheet in
 // narrower ones. Completes with the value the form closed with (closeFormSheet), or none when
 // the user dismissed it.

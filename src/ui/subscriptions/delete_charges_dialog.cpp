@@ -2,8 +2,9 @@
 
 #include "kit/button.h"
 
+#include "ui/elements/sheets.h"
+
 #include <QBoxLayout>
-#include <QCoroSignal>
 #include <QLabel>
 
 namespace mirvo {
@@ -57,9 +58,7 @@ QSize DeleteChargesDialog::panelSize(const QSize &available) const
 
 QCoro::Task<std::optional<bool>> askDeleteCharges(QWidget *context)
 {
-    auto *dialog = new DeleteChargesDialog(context);
-    dialog->open();
-    const QVariant answer = co_await qCoro(dialog, &ModalOverlay::finished);
+    const QVariant answer = co_await openForAnswer(new DeleteChargesDialog(context));
     if (!answer.isValid())
         co_return std::nullopt;
     co_return answer.toBool();

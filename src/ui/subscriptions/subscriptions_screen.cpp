@@ -2,20 +2,17 @@
 
 #include "data/queries.h"
 #include "kit/floating_action_button.h"
-#include "kit/progress_ring.h"
 #include "kit/refresh_scroll_area.h"
 #include "look/theme.h"
 #include "subscription_form.h"
 #include "subscription_list.h"
 #include "subscription_tile.h"
 #include "ui/elements/empty_state.h"
-#include "ui/elements/error_retry.h"
+#include "ui/elements/query_states.h"
 #include "ui/elements/sheets.h"
 
 #include <QLabel>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -32,16 +29,6 @@ QHash<QString, Account> accountsById(const DataQueries &queries)
     return byId;
 }
 
-QWidget *centred(QWidget *widget)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->addStretch();
-    layout->addWidget(widget, 0, Qt::AlignCenter);
-    layout->addStretch();
-    return holder;
-}
-
 } // namespace
 
 SubscriptionsScreen::SubscriptionsScreen(DataQueries &queries, Repo &repo, Clock &clock, QWidget *parent)
@@ -49,8 +36,7 @@ SubscriptionsScreen::SubscriptionsScreen(DataQueries &queries, Repo &repo, Clock
     , m_queries(queries)
     , m_repo(repo)
     , m_clock(clock)
-    , m_states(new QStackedLayout)
-    , m_loading(new ProgressRing)
+    , m_states(new QueryStates(queries.subscriptions))
     , m_empty(new EmptyState(QStringLiteral("autorenew"), tr("Καμία συνδρομή"),
                              tr("Netflix, Spotify, γυμναστήριο… Πάτα + και θα χρεώνονται μόνες τους στην ώρα τους.")))
     , m_list(new RefreshScrollArea)
@@ -63,9 +49,8 @@ SubscriptionsScreen::SubscriptionsScreen(DataQueries &queries, Repo &repo, Clock
     title->setFont(Theme::font(TextStyle::titleLarge));
     title->setContentsMargins(16, 12, 16, 8);
     layout->addWidget(title);
-    layout->addLayout(m_states, 1);
+    layout->addWidget(m_states, 1);
 
-    m_states->addWidget(centred(m_loading));
     m_states->addWidget(m_empty);
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
@@ -73,11 +58,7 @@ SubscriptionsScreen::SubscriptionsScreen(DataQueries &queries, Repo &repo, Clock
 
     // The pull asks for the subscriptions only: the account names rarely change meanwhile.
     connect(m_list, &RefreshScrollArea::refreshRequested, this, [this] { m_queries.subscriptions.invalidate(); });
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &SubscriptionsScreen::refresh);
-    }
+    addRefreshKeys(this, [this] { refresh(); });
     connect(m_add, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
 
     m_subscriptionsWatch = QueryWatch(m_queries.subscriptions, this, [this] { rebuild(); });
@@ -95,7 +76,7 @@ QList<SubscriptionTile *> SubscriptionsScreen::tiles() const
 
 void SubscriptionsScreen::refresh()
 {
-    if (m_states->currentWidget() == m_list)
+    if (m_states->showsPage())
         m_list->refresh();
     else
         m_queries.subscriptions.invalidate();
@@ -103,34 +84,13 @@ void SubscriptionsScreen::refresh()
 
 void SubscriptionsScreen::rebuild()
 {
-    const Query<QList<Subscription>> &query = m_queries.subscriptions;
-    switch (query.status()) {
-    case QueryStatus::Loading:
-        m_states->setCurrentIndex(0);
+    if (!m_states->showStatus())
         return;
-    case QueryStatus::Error:
-        showFailure(query.error());
-        return;
-    case QueryStatus::Data:
-        break;
-    }
-    const QList<Subscription> &subscriptions = *query.data();
+    const QList<Subscription> &subscriptions = *m_queries.subscriptions.data();
     if (subscriptions.isEmpty())
         m_states->setCurrentWidget(m_empty);
     else
         showList(subscriptions);
-}
-
-void SubscriptionsScreen::showFailure(std::exception_ptr error)
-{
-    QWidget *previous = m_error;
-    m_error = new ErrorRetry(error, [this] { m_queries.subscriptions.invalidate(); });
-    m_states->addWidget(m_error);
-    m_states->setCurrentWidget(m_error);
-    if (previous) {
-        m_states->removeWidget(previous);
-        previous->deleteLater();
-    }
 }
 
 void SubscriptionsScreen::showList(const QList<Subscription> &subscriptions)

@@ -7,7 +7,6 @@
 
 #include <optional>
 
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace mirvo {
@@ -16,7 +15,7 @@ class Clock;
 class DataQueries;
 class EmptyState;
 class FloatingActionButton;
-class ProgressRing;
+class QueryStates;
 class RefreshScrollArea;
 class Repo;
 class SubscriptionTile;
@@ -39,15 +38,12 @@ public:
 private:
     void rebuild();
     void showList(const QList<Subscription> &subscriptions);
-    void showFailure(std::exception_ptr error);
     void openForm(const std::optional<Subscription> &existing);
 
     DataQueries &m_queries;
     Repo &m_repo;
     Clock &m_clock;
-    QStackedLayout *m_states;
-    ProgressRing *m_loading;
-    QWidget *m_error = nullptr;
+    QueryStates *m_states;
     EmptyState *m_empty;
     RefreshScrollArea *m_list;
     FloatingActionButton *m_add;
