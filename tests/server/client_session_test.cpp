@@ -1,14 +1,11 @@
 // The client's own Api and AuthController against a real mirvo-server process.
 #include "app/container.h"
 #include "secure_store/secure_store.h"
+#include "server_process.h"
 #include "support/run_task.h"
 
 #include <httplib.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mirvo;
@@ -38,33 +35,18 @@ class ClientSessionTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_server.setProgram(QStringLiteral(MIRVO_SERVER_BINARY));
-        m_server.setArguments(
-            {"--listen", "127.0.0.1:0", "--db", m_dir.filePath("mirvo.db"), "--outbox", m_dir.filePath("outbox")});
-        m_server.start();
-        QVERIFY(m_server.waitForStarted());
-        const QRegularExpression portLine(QStringLiteral("\\(θύρα (\\d+)\\)"));
-        QString output;
-        while (!portLine.match(output).hasMatch() && m_server.waitForReadyRead(10000))
-            output += QString::fromUtf8(m_server.readAllStandardOutput());
-        const auto match = portLine.match(output);
-        QVERIFY2(match.hasMatch(), qPrintable(output));
-        m_port = match.captured(1).toInt();
+        m_server = std::make_unique<ServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->output()));
     }
 
-    void cleanup()
-    {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    void cleanup() { m_server.reset(); }
 
     void registerConfirmSignInUseAndSignOutEverywhere()
     {
         ContainerOptions options;
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
-        options.defaultServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+        options.defaultServerUrl = m_server->url();
         options.buildNumber = QStringLiteral("1");
         Container container(std::move(options));
         AuthController &auth = container.auth();
@@ -80,9 +62,9 @@ private slots:
             QCOMPARE(error.code(), QStringLiteral("EMAIL_NOT_VERIFIED"));
         }
 
-        const QString token = linkToken(m_dir.filePath("outbox"), QStringLiteral("/verify"));
+        const QString token = linkToken(m_server->outbox(), QStringLiteral("/verify"));
         QVERIFY(!token.isEmpty());
-        httplib::Client browser("127.0.0.1", m_port);
+        httplib::Client browser("127.0.0.1", m_server->port());
         QCOMPARE(browser.Get("/verify?token=" + token.toStdString())->status, 200);
 
         try {
@@ -112,9 +94,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_server;
-    int m_port = 0;
+    std::unique_ptr<ServerProcess> m_server;
 };
 
 QTEST_GUILESS_MAIN(ClientSessionTest)
