@@ -184,6 +184,14 @@ QCoro::Task<> AuthController::signOutThrough(QString path)
     } catch (...) {
         // Signing out on this machine does not depend on the server hearing about it.
     }
+    if (self)
+        co_await signOutLocally();
+}
+
+QCoro::Task<> AuthController::signOutLocally()
+{
+    QPointer<AuthController> self = this;
+    const auto api = m_api();
     try {
         co_await api->signOutLocally();
     } catch (const SecretStoreError &) {

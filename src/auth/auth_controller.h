@@ -64,6 +64,9 @@ public:
     // Never fail: the local session ends even when the server cannot be reached.
     QCoro::Task<> logout();
     QCoro::Task<> logoutAll();
+    // Ends the session on this machine only: the stored tokens go, then the state turns signed
+    // out. For when the server has already ended it (the account was deleted, say).
+    QCoro::Task<> signOutLocally();
     // Switches to signed out; a second call while signed out does nothing.
     void markSignedOut();
 
