@@ -24,6 +24,7 @@ std::vector<Scene> signinScenes();
 std::vector<Scene> subscriptionsScenes();
 std::vector<Scene> accountsScenes();
 std::vector<Scene> categoriesScenes();
+std::vector<Scene> securityScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

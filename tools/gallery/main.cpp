@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     int failures = 0;
     std::vector<gallery::Scene> scenes = gallery::kitScenes();
     for (auto &&group : {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes(),
-                         gallery::accountsScenes(), gallery::categoriesScenes()})
+                         gallery::accountsScenes(), gallery::categoriesScenes(), gallery::securityScenes()})
         for (const gallery::Scene &scene : group)
             scenes.push_back(scene);
     for (const gallery::Scene &scene : scenes) {
