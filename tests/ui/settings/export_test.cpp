@@ -19,30 +19,38 @@ const QString kCopiedMessage = QStringLiteral("Δεν γράφτηκε αρχε�
 
 // What the server sends: Greek text, nesting, every kind of value and the characters JSON
 // has to escape.
-const char *const kExportJson = R"({"user":{"email":"μαρία@example.gr","currency":"EUR","mfaEnabled":false},)"
-                                R"("accounts":[{"id":"a1","name":"Πορτοφόλι € \"μικρό\"","balanceCents":-1250,)"
-                                R"("archivedAt":null}],"notes":"γραμμή 1\nγραμμή 2\t\\","tags":[],"extra":{}})";
+Json serverExport()
+{
+    return Json{
+        {"user", {{"email", "μαρία@example.gr"}, {"currency", "EUR"}, {"mfaEnabled", false}}},
+        {"accounts",
+         Json::array(
+             {{{"id", "a1"}, {"name", "Πορτοφόλι € \"μικρό\""}, {"balanceCents", -1250}, {"archivedAt", nullptr}}})},
+        {"notes", "γραμμή 1\nγραμμή 2\t\\"},
+        {"tags", Json::array()},
+        {"extra", Json::object()}};
+}
 
 // The file's bytes, written out by hand: two spaces per level, ": " after keys, the letters as
 // they are in UTF-8, no byte-order mark, no line end after the last brace.
-const char *const kExpectedFile = R"({
-  "user": {
-    "email": "μαρία@example.gr",
-    "currency": "EUR",
-    "mfaEnabled": false
-  },
-  "accounts": [
-    {
-      "id": "a1",
-      "name": "Πορτοφόλι € \"μικρό\"",
-      "balanceCents": -1250,
-      "archivedAt": null
-    }
-  ],
-  "notes": "γραμμή 1\nγραμμή 2\t\\",
-  "tags": [],
-  "extra": {}
-})";
+const char *const kExpectedFile = "{\n"
+                                  "  \"user\": {\n"
+                                  "    \"email\": \"μαρία@example.gr\",\n"
+                                  "    \"currency\": \"EUR\",\n"
+                                  "    \"mfaEnabled\": false\n"
+                                  "  },\n"
+                                  "  \"accounts\": [\n"
+                                  "    {\n"
+                                  "      \"id\": \"a1\",\n"
+                                  "      \"name\": \"Πορτοφόλι € \\\"μικρό\\\"\",\n"
+                                  "      \"balanceCents\": -1250,\n"
+                                  "      \"archivedAt\": null\n"
+                                  "    }\n"
+                                  "  ],\n"
+                                  "  \"notes\": \"γραμμή 1\\nγραμμή 2\\t\\\\\",\n"
+                                  "  \"tags\": [],\n"
+                                  "  \"extra\": {}\n"
+                                  "}";
 
 QDateTime fivePastNine()
 {
@@ -55,7 +63,7 @@ struct ExportFixture : AppFixture {
     ExportFixture()
         : AppFixture(true)
     {
-        server.on("GET", kExportPath, Reply::data(Json::parse(kExportJson)));
+        server.on("GET", kExportPath, Reply::data(serverExport()));
         static_cast<TestClock &>(container->clock()).setNowMs(fivePastNine().toMSecsSinceEpoch());
     }
 
