@@ -3,7 +3,7 @@
 #include "audit_delegate.h"
 #include "audit_model.h"
 #include "data/queries.h"
-#include "query_state_view.h"
+#include "ui/elements/query_states.h"
 #include "ui/elements/sheets.h"
 
 #include <QListView>
@@ -17,7 +17,7 @@ AuditSheet::AuditSheet(Query<QList<AuditEntry>> &audit, QWidget *parent)
     , m_audit(audit)
     , m_model(new AuditModel(this))
     , m_list(new QListView)
-    , m_states(new QueryStateView(audit, m_list, [this] { fill(); }))
+    , m_states(new QueryStates(audit))
 {
     m_list->setModel(m_model);
     m_list->setItemDelegate(new AuditDelegate(m_list));
@@ -34,6 +34,17 @@ AuditSheet::AuditSheet(Query<QList<AuditEntry>> &audit, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_states);
+    m_states->addWidget(m_list);
+    m_watch = QueryWatch(m_audit, this, [this] { render(); });
+    render();
+}
+
+void AuditSheet::render()
+{
+    if (!m_states->showStatus())
+        return;
+    fill();
+    m_states->setCurrentWidget(m_list);
 }
 
 void AuditSheet::fill()

@@ -13,7 +13,7 @@ namespace mirvo {
 
 class AuditModel;
 class DataQueries;
-class QueryStateView;
+class QueryStates;
 
 // The account's security history, newest first as the server sends it, one dense row per
 // event, following the cached list while open. The rows move with the arrow keys; the sheet
@@ -26,16 +26,18 @@ public:
     explicit AuditSheet(Query<QList<AuditEntry>> &audit, QWidget *parent = nullptr);
 
     QListView *list() const { return m_list; }
-    QueryStateView *states() const { return m_states; }
+    QueryStates *states() const { return m_states; }
 
 private:
+    void render();
     void fill();
     void keepCurrentRowInSight();
 
     Query<QList<AuditEntry>> &m_audit;
     AuditModel *m_model;
     QListView *m_list;
-    QueryStateView *m_states;
+    QueryStates *m_states;
+    QueryWatch m_watch;
 };
 
 // Opens the security history in a form sheet titled "Ιστορικό ασφαλείας"; completes when the

@@ -3,8 +3,8 @@
 #include "data/queries.h"
 #include "kit/icon_button.h"
 #include "kit/modal_overlay.h"
-#include "query_state_view.h"
 #include "session_row.h"
+#include "ui/elements/query_states.h"
 #include "ui/elements/sheets.h"
 
 #include <QVBoxLayout>
@@ -19,13 +19,24 @@ SessionsSheet::SessionsSheet(Query<QList<SessionInfo>> &sessions, Repo &repo, QW
     , m_repo(repo)
     , m_list(new QWidget)
     , m_rows(new QVBoxLayout(m_list))
-    , m_states(new QueryStateView(sessions, m_list, [this] { fill(); }))
+    , m_states(new QueryStates(sessions))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_states);
+    m_states->addWidget(m_list);
+    m_watch = QueryWatch(m_sessions, this, [this] { render(); });
+    render();
+}
+
+void SessionsSheet::render()
+{
+    if (!m_states->showStatus())
+        return;
+    fill();
+    m_states->setCurrentWidget(m_list);
 }
 
 QList<SessionRow *> SessionsSheet::rows() const

@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace mirvo {
 
 class DataQueries;
-class QueryStateView;
+class QueryStates;
 class Repo;
 class SessionRow;
 
@@ -26,9 +26,10 @@ public:
     SessionsSheet(Query<QList<SessionInfo>> &sessions, Repo &repo, QWidget *parent = nullptr);
 
     QList<SessionRow *> rows() const;
-    QueryStateView *states() const { return m_states; }
+    QueryStates *states() const { return m_states; }
 
 private:
+    void render();
     void fill();
     void refocus(qsizetype rowIndex);
 
@@ -36,7 +37,8 @@ private:
     Repo &m_repo;
     QWidget *m_list;
     QVBoxLayout *m_rows;
-    QueryStateView *m_states;
+    QueryStates *m_states;
+    QueryWatch m_watch;
 };
 
 // Opens the signed-in devices in a form sheet titled "Συνδεδεμένες συσκευές"; completes when

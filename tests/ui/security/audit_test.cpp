@@ -1,8 +1,8 @@
 #include "security_fixture.h"
 
+#include "ui/elements/query_states.h"
 #include "ui/security/audit_model.h"
 #include "ui/security/audit_sheet.h"
-#include "ui/security/query_state_view.h"
 #include "ui/security/security_texts.h"
 
 #include <QListView>
@@ -112,7 +112,7 @@ private slots:
         AuditFixture f(Json::array());
         AuditSheet *sheet = f.open();
         QVERIFY(sheet);
-        QTRY_COMPARE(sheet->states()->current(), static_cast<QWidget *>(sheet->list()));
+        QTRY_COMPARE(sheet->states()->currentWidget(), static_cast<QWidget *>(sheet->list()));
         QCOMPARE(sheet->list()->model()->rowCount(), 0);
         QCOMPARE(sheet->list()->height(), 0);
     }

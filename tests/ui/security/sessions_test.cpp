@@ -4,7 +4,7 @@
 #include "kit/icon_button.h"
 #include "kit/progress_ring.h"
 #include "ui/elements/error_retry.h"
-#include "ui/security/query_state_view.h"
+#include "ui/elements/query_states.h"
 #include "ui/security/security_texts.h"
 #include "ui/security/session_row.h"
 #include "ui/security/sessions_sheet.h"
@@ -186,10 +186,10 @@ private slots:
         f.server.on("GET", kSessionsPath, held);
         SessionsSheet *sheet = f.open();
         QVERIFY(sheet);
-        QVERIFY(sheet->states()->current()->findChild<ProgressRing *>());
+        QVERIFY(sheet->states()->currentWidget()->findChild<ProgressRing *>());
         f.server.releaseHeld();
-        QTRY_VERIFY(qobject_cast<ErrorRetry *>(sheet->states()->current()));
-        auto *failure = qobject_cast<ErrorRetry *>(sheet->states()->current());
+        QTRY_VERIFY(qobject_cast<ErrorRetry *>(sheet->states()->currentWidget()));
+        auto *failure = qobject_cast<ErrorRetry *>(sheet->states()->currentWidget());
         QCOMPARE(failure->message(), "Ο διακομιστής δεν απαντά.");
         f.server.on("GET", kSessionsPath, Reply::data(Json::array({sessionJson("s1", "Linux PC", true)})));
         QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
