@@ -21,12 +21,14 @@ QString serverCode(const HttpResponse &response)
     return error ? RecordReader(*error, "error").textFormOr("code", QString()) : QString();
 }
 
-// The payload of a successful answer: `data` of an object, anything else as it came.
-Json payloadOf(const HttpResponse &response)
+// The payload of a successful answer: `data` of an object, anything else as it came. Taken
+// out of the answer rather than copied: a month of transactions is a large tree.
+Json payloadOf(HttpResponse &response)
 {
     if (!response.body.is_object())
-        return response.body;
-    return RecordReader(response.body, "answer")["data"];
+        return std::move(response.body);
+    const auto data = response.body.find("data");
+    return data == response.body.end() ? Json() : std::move(*data);
 }
 
 bool isUnauthorized(const HttpResponse &response)
@@ -197,7 +199,7 @@ QCoro::Task<bool> Api::renewTokens()
     if (!refreshToken)
         co_return false;
     const Request request = refreshRequest(*refreshToken);
-    const HttpResponse response = co_await transmit(request, {});
+    HttpResponse response = co_await transmit(request, {});
     if (!response.succeeded()) {
         if (isUnauthorized(response))
             co_await signOutIfStill(session);

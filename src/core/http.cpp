@@ -1,5 +1,6 @@
 #include "http.h"
 
+#include "json_decoder.h"
 #include "platform/completion.h"
 
 #include <QNetworkReply>
@@ -66,9 +67,8 @@ Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
     if (bytes.isEmpty())
         return nullptr;
     if (contentType.contains("json")) {
-        Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (!parsed.is_discarded())
-            return parsed;
+        if (std::optional<Json> parsed = decodeJson(bytes))
+            return std::move(*parsed);
     }
     return bytes.toStdString();
 }

@@ -11,6 +11,8 @@
 #include "ui/signin/mfa_screen.h"
 #include "ui/signin/register_screen.h"
 #include "ui/subscriptions/subscriptions_screen.h"
+#include "ui/transactions/transaction_form.h"
+#include "ui/transactions/transactions_screen.h"
 
 #include <algorithm>
 
@@ -39,6 +41,14 @@ QWidget *settingsPlaceholder(Container &container)
     return page;
 }
 
+// Opens the transaction form for a new transaction of a type, for screens of other destinations.
+std::function<void(QWidget *, TxType)> transactionFormOpener(Container &container)
+{
+    return [&container](QWidget *context, TxType type) {
+        showTransactionForm(context, container.queries(), container.repo(), container.clock(), type);
+    };
+}
+
 QList<RouteEntry> makeEntries()
 {
     using namespace routes;
@@ -58,7 +68,7 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Κινήσεις"),
          QStringLiteral("receipt_long"),
          {},
-         [](Container &, Data) { return placeholder(QStringLiteral("Κινήσεις")); }},
+         [](Container &c, Data) { return new TransactionsScreen(c.queries(), c.repo(), c.clock()); }},
         {kSubscriptions,
          QStringLiteral("Συνδρομές"),
          QStringLiteral("autorenew"),
@@ -68,8 +78,9 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Λογαριασμοί"),
          QStringLiteral("account_balance_wallet"),
          {},
-         // The transaction form is not there yet: no income or transfer button until it is.
-         [](Container &c, Data) { return new AccountsScreen(c.queries(), c.repo(), c.clock()); }},
+         [](Container &c, Data) {
+             return new AccountsScreen(c.queries(), c.repo(), c.clock(), transactionFormOpener(c));
+         }},
         {kSettings,
          QStringLiteral("Ρυθμίσεις"),
          QStringLiteral("settings"),

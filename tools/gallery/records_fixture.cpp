@@ -42,6 +42,11 @@ Json category(const char *id, const char *name, const char *kind, const char *ic
                 {"icon", icon}, {"color", color}, {"archivedAt", archived ? Json("2026-01-10T09:00:00Z") : Json()}};
 }
 
+QByteArray inEnvelope(const QByteArray &data)
+{
+    return "{\"data\":" + data + '}';
+}
+
 QHash<QString, QByteArray> answers()
 {
     const Json accounts = Json::array({
@@ -90,6 +95,8 @@ public:
             throw std::runtime_error("the gallery's local server cannot listen");
     }
 
+    void answer(const QString &path, const QByteArray &body) { m_answers.insert(path, body); }
+
 private:
     void serve(QTcpSocket *socket)
     {
@@ -129,12 +136,18 @@ void waitUntil(const std::function<bool()> &done)
     loop.exec();
 }
 
+AnsweringServer &answeringServer()
+{
+    static auto *server = new AnsweringServer(qApp);
+    return *server;
+}
+
 } // namespace
 
 Container &recordsContainer()
 {
     static Container *container = [] {
-        auto *server = new AnsweringServer(qApp);
+        AnsweringServer *server = &answeringServer();
         ContainerOptions options;
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
@@ -157,6 +170,17 @@ Container &recordsContainer()
         return made;
     }();
     return *container;
+}
+
+void answerGet(const QString &path, const QByteArray &data)
+{
+    answeringServer().answer(path, inEnvelope(data));
+}
+
+void preload(QueryBase &query)
+{
+    const QueryWatch watch(query, qApp, [] {});
+    waitUntil([&query] { return query.status() != QueryStatus::Loading; });
 }
 
 QWidget *inWindow(QWidget *screen)
