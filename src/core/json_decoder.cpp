@@ -26,7 +26,9 @@ Json valueOf(simdjson::dom::element element)
     }
     case Type::OBJECT: {
         Json object = Json::object();
-        for (const simdjson::dom::key_value_pair field : element.get_object().value_unsafe())
+        // Named first: the loop would otherwise walk a temporary that is already gone.
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair field : fields)
             object[std::string(field.key)] = valueOf(field.value);
         return object;
     }

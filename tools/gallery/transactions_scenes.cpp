@@ -58,17 +58,19 @@ QByteArray monthJson()
     Json list = Json::array();
     int id = 0;
     for (const Entry &entry : kEntries) {
-        list.push_back(Json{{"id", "t" + std::to_string(++id)},
-                            {"type", entry.type},
-                            {"date", monthShown().toStdString() + QStringLiteral("-%1").arg(entry.day, 2, 10, QLatin1Char('0')).toStdString()},
-                            {"amountCents", entry.cents},
-                            {"accountId", optional(entry.account)},
-                            {"toAccountId", optional(entry.toAccount)},
-                            {"categoryId", optional(entry.category)},
-                            {"expenseKind", optional(entry.kind)},
-                            {"subscriptionId", optional(entry.subscription)},
-                            {"description", entry.description},
-                            {"notes", ""}});
+        list.push_back(Json{
+            {"id", "t" + std::to_string(++id)},
+            {"type", entry.type},
+            {"date",
+             monthShown().toStdString() + QStringLiteral("-%1").arg(entry.day, 2, 10, QLatin1Char('0')).toStdString()},
+            {"amountCents", entry.cents},
+            {"accountId", optional(entry.account)},
+            {"toAccountId", optional(entry.toAccount)},
+            {"categoryId", optional(entry.category)},
+            {"expenseKind", optional(entry.kind)},
+            {"subscriptionId", optional(entry.subscription)},
+            {"description", entry.description},
+            {"notes", ""}});
     }
     return QByteArray::fromStdString(list.dump());
 }

@@ -100,8 +100,8 @@ TransactionForm::TransactionForm(DataQueries &queries, Repo &repo, const Clock &
     layout->setSpacing(12);
 
     if (isSubscriptionCharge()) {
-        m_subscriptionNote = mutedLabel(tr("Χρέωση συνδρομής. Άλλαξε ποσό/ημερομηνία αν χρειάζεται."),
-                                        TextStyle::bodySmall);
+        m_subscriptionNote
+            = mutedLabel(tr("Χρέωση συνδρομής. Άλλαξε ποσό/ημερομηνία αν χρειάζεται."), TextStyle::bodySmall);
         m_subscriptionNote->setWordWrap(true);
         layout->addWidget(m_subscriptionNote);
     } else {

@@ -164,9 +164,8 @@ void TransactionsScreen::showListing(const QList<Transaction> &transactions)
 void TransactionsScreen::showEmpty()
 {
     const QString search = searchKey(m_search->text());
-    const QString message = search.isEmpty()
-        ? tr("Πάτα + για να καταχωρήσεις το πρώτο έξοδο.")
-        : tr("Τίποτα δεν ταιριάζει με «%1».").arg(search);
+    const QString message = search.isEmpty() ? tr("Πάτα + για να καταχωρήσεις το πρώτο έξοδο.")
+                                             : tr("Τίποτα δεν ταιριάζει με «%1».").arg(search);
     if (!m_empty || m_empty->message() != message) {
         auto *empty = new EmptyState(QStringLiteral("receipt_long"), tr("Καμία κίνηση"), message);
         m_body->addWidget(empty);

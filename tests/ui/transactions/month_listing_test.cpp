@@ -23,8 +23,9 @@ Transaction transaction(const std::string &id, const std::string &type, const st
 
 RecordLookups lookups()
 {
-    const QList<Account> accounts{Account::fromJson(Json{{"id", "a1"}, {"name", "Εθνική"}, {"openingBalanceDate", "2025-01-01"}}),
-                                  Account::fromJson(Json{{"id", "a2"}, {"name", "Πορτοφόλι"}, {"openingBalanceDate", "2025-01-01"}})};
+    const QList<Account> accounts{
+        Account::fromJson(Json{{"id", "a1"}, {"name", "Εθνική"}, {"openingBalanceDate", "2025-01-01"}}),
+        Account::fromJson(Json{{"id", "a2"}, {"name", "Πορτοφόλι"}, {"openingBalanceDate", "2025-01-01"}})};
     const QList<Category> categories{
         Category::fromJson(Json{{"id", "c1"}, {"name", "Σούπερ Μάρκετ"}, {"icon", "cart"}, {"color", "#2f855a"}}),
         Category::fromJson(Json{{"id", "c2"}, {"name", "Μισθός"}, {"kind", "income"}, {"icon", "wallet"}})};
@@ -88,12 +89,12 @@ private slots:
         QTest::addRow("no search keeps the server's order, one group per day")
             << "" << QStringList{"2026-03-05:t1,t3", "2026-03-04:t2", "2026-03-01:t4"} << qint64(5750)
             << qint64(200000);
-        QTest::addRow("capitals find lower case") << "ΛΑΪΚΉ" << QStringList{"2026-03-05:t1"} << qint64(1250)
-                                                  << qint64(0);
+        QTest::addRow("capitals find lower case")
+            << "ΛΑΪΚΉ" << QStringList{"2026-03-05:t1"} << qint64(1250) << qint64(0);
         QTest::addRow("a category name keeps rows without description")
             << "μάρκετ" << QStringList{"2026-03-05:t3"} << qint64(4500) << qint64(0);
-        QTest::addRow("description or category") << "μισθ" << QStringList{"2026-03-04:t2"} << qint64(0)
-                                                 << qint64(200000);
+        QTest::addRow("description or category")
+            << "μισθ" << QStringList{"2026-03-04:t2"} << qint64(0) << qint64(200000);
         QTest::addRow("spaces are a search") << "   " << QStringList{} << qint64(0) << qint64(0);
         QTest::addRow("no accent folding") << "λαικη" << QStringList{} << qint64(0) << qint64(0);
     }
@@ -152,9 +153,8 @@ private slots:
         QTest::addRow("expense whose category was deleted")
             << record("expense", {{"categoryId", "gone"}, {"expenseKind", "unplanned"}}) << "Έξοδο"
             << "Εθνική · Μη προγρ." << qint64(-1250) << false << expense << iconFor("tag") << false;
-        QTest::addRow("income with a plus")
-            << record("income", {{"categoryId", "c2"}}) << "Μισθός"
-            << "Εθνική" << qint64(1250) << true << income << "arrow_downward" << false;
+        QTest::addRow("income with a plus") << record("income", {{"categoryId", "c2"}}) << "Μισθός"
+                                            << "Εθνική" << qint64(1250) << true << income << "arrow_downward" << false;
         QTest::addRow("income without category or account")
             << record("income", {{"accountId", "gone"}}) << "Έσοδο"
             << "" << qint64(1250) << true << income << "arrow_downward" << false;

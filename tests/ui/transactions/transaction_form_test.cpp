@@ -12,6 +12,8 @@
 #include "ui/elements/date_field.h"
 #include "ui/transactions/expense_kind_picker.h"
 
+#include <QLabel>
+
 using namespace mirvo;
 using namespace mirvo::test;
 
@@ -78,8 +80,9 @@ private slots:
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(f.server.count("POST", kTransactionsPath), 1);
         const Json body = sentBody(f.server);
-        QCOMPARE(keysOf(body), (QStringList{"type", "date", "amountCents", "accountId", "toAccountId", "categoryId",
-                                            "expenseKind", "description", "notes"}));
+        QCOMPARE(keysOf(body),
+                 (QStringList{"type", "date", "amountCents", "accountId", "toAccountId", "categoryId", "expenseKind",
+                              "description", "notes"}));
         QCOMPARE(textOf(body["type"]), QStringLiteral("expense"));
         QCOMPARE(body["amountCents"].get<qint64>(), 1250);
         QCOMPARE(textOf(body["accountId"]), QStringLiteral("a1"));
@@ -105,12 +108,12 @@ private slots:
         QTest::addRow("empty amount") << two << expense << "" << QStringLiteral("Βάλε ποσό") << "";
         QTest::addRow("zero") << two << expense << "0" << positive << "";
         QTest::addRow("zero with decimals") << two << expense << "0,00" << positive << "";
-        QTest::addRow("no accounts at all") << QByteArray("[]") << expense << "12" << ""
-                                            << QStringLiteral("Διάλεξε λογαριασμό");
-        QTest::addRow("transfer without destination")
-            << two << transfer << "12" << "" << QStringLiteral("Διάλεξε λογαριασμό προορισμού");
-        QTest::addRow("transfer with one active account")
-            << one << transfer << "12" << "" << QStringLiteral("Διάλεξε λογαριασμό προορισμού");
+        QTest::addRow("no accounts at all") << QByteArray("[]") << expense << "12"
+                                            << "" << QStringLiteral("Διάλεξε λογαριασμό");
+        QTest::addRow("transfer without destination") << two << transfer << "12"
+                                                      << "" << QStringLiteral("Διάλεξε λογαριασμό προορισμού");
+        QTest::addRow("transfer with one active account") << one << transfer << "12"
+                                                          << "" << QStringLiteral("Διάλεξε λογαριασμό προορισμού");
     }
     void checksBeforeAnyRequest()
     {
@@ -121,8 +124,7 @@ private slots:
         TransactionForm *form = f.openForm(static_cast<TxType>(type));
         QVERIFY(form);
         QVERIFY(f.choicesLoaded());
-        type == position(TxType::transfer) ? QVERIFY(form->destinationField()->isVisible())
-                                           : QVERIFY(!form->destinationField()->isVisible());
+        QCOMPARE(form->destinationField()->isVisible(), type == position(TxType::transfer));
         QTest::keyClicks(form->amountField()->lineEdit(), amount.toUtf8().constData());
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTEST(form->amountField()->errorText(), "fieldError");
@@ -137,7 +139,7 @@ private slots:
         TransactionsFixture f;
         TransactionForm *form = f.openForm(TxType::expense);
         QVERIFY(form);
-        QTest::keyClicks(form->amountField()->lineEdit(), "-1a2,5€");
+        QTest::keyClicks(form->amountField()->lineEdit(), "-1a2, 5e");
         QCOMPARE(form->amountField()->text(), QStringLiteral("12,5"));
     }
 
@@ -153,13 +155,21 @@ private slots:
         const int income = position(TxType::income);
         const int transfer = position(TxType::transfer);
         QTest::addRow("expense") << expense << expense << "Λογαριασμός"
-                                 << "" << "c1" << "one_off";
+                                 << ""
+                                 << "c1"
+                                 << "one_off";
         QTest::addRow("transfer made an expense") << transfer << expense << "Λογαριασμός"
-                                                  << "" << "" << "one_off";
+                                                  << ""
+                                                  << ""
+                                                  << "one_off";
         QTest::addRow("expense made a transfer") << expense << transfer << "Από λογαριασμό"
-                                                 << "a2" << "" << "";
+                                                 << "a2"
+                                                 << ""
+                                                 << "";
         QTest::addRow("expense made an income") << expense << income << "Σε λογαριασμό"
-                                                << "" << "" << "";
+                                                << ""
+                                                << ""
+                                                << "";
     }
     void theTypeShapesTheFormAndTheBody()
     {
@@ -239,13 +249,15 @@ private slots:
         const auto record = [](Json fields) {
             return QByteArray::fromStdString(transactionJson("t1", "expense", "2025-12-03", 4599, fields).dump());
         };
-        QTest::addRow("archived category kept") << record({{"categoryId", "c3"}}) << QStringList{"Εθνική", "Πορτοφόλι"}
-                                                << "a1" << -1 << "a1" << "c3";
-        QTest::addRow("deleted account moves to the first")
-            << record({{"accountId", nullptr}, {"categoryId", "c1"}}) << QStringList{"Εθνική", "Πορτοφόλι"} << "a1" << 0
-            << "a1" << "c1";
+        QTest::addRow("archived category kept")
+            << record({{"categoryId", "c3"}}) << QStringList{"Εθνική", "Πορτοφόλι"} << "a1" << -1 << "a1"
+            << "c3";
+        QTest::addRow("deleted account moves to the first") << record({{"accountId", nullptr}, {"categoryId", "c1"}})
+                                                            << QStringList{"Εθνική", "Πορτοφόλι"} << "a1" << 0 << "a1"
+                                                            << "c1";
         QTest::addRow("archived account still offered")
-            << record({{"accountId", "a0"}}) << QStringList{"Παλιός", "Εθνική", "Πορτοφόλι"} << "a0" << -1 << "a0" << "";
+            << record({{"accountId", "a0"}}) << QStringList{"Παλιός", "Εθνική", "Πορτοφόλι"} << "a0" << -1 << "a0"
+            << "";
     }
     void editingKeepsWhatTheChoicesCannotShow()
     {
@@ -301,7 +313,8 @@ private slots:
         Reply refused = Reply::error(422, "INVALID", "Ο λογαριασμός δεν βρέθηκε.");
         refused.held = true;
         f.server.on("PATCH", kTransactionsPath + "/t1", refused);
-        TransactionForm *form = f.openForm(TxType::expense, transactionOf(transactionJson("t1", "expense", "2025-12-03", 500)));
+        TransactionForm *form
+            = f.openForm(TxType::expense, transactionOf(transactionJson("t1", "expense", "2025-12-03", 500)));
         QVERIFY(form);
         QVERIFY(f.choicesLoaded());
         type(form->amountField(), QStringLiteral("8,40"));
@@ -339,7 +352,8 @@ private slots:
         TransactionsFixture f;
         f.server.on("DELETE", kTransactionsPath + "/t1",
                     serverRefuses ? Reply::error(500, "INTERNAL", "Δεν έγινε.") : Reply::data(Json::object()));
-        TransactionForm *form = f.openForm(TxType::expense, transactionOf(transactionJson("t1", "income", "2025-12-03", 500)));
+        TransactionForm *form
+            = f.openForm(TxType::expense, transactionOf(transactionJson("t1", "income", "2025-12-03", 500)));
         QVERIFY(form);
         type(form->descriptionField(), QStringLiteral("Επιστροφή"));
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);

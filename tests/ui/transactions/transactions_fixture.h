@@ -28,8 +28,9 @@ inline Json accountJson(const std::string &id, const std::string &name, bool arc
 inline Json categoryJson(const std::string &id, const std::string &name, const std::string &kind = "expense",
                          bool archived = false)
 {
-    return Json{{"id", id},        {"name", name},       {"kind", kind},
-                {"icon", "cart"},  {"color", "#2f855a"}, {"archivedAt", archived ? Json("2025-06-01T09:00:00Z") : Json()}};
+    return Json{{"id", id},           {"name", name},
+                {"kind", kind},       {"icon", "cart"},
+                {"color", "#2f855a"}, {"archivedAt", archived ? Json("2025-06-01T09:00:00Z") : Json()}};
 }
 
 // A transaction record as the server sends it; fields given as null are left out of a row.
@@ -54,7 +55,8 @@ inline Json transactionJson(const std::string &id, const std::string &type, cons
 
 inline Json twoAccounts()
 {
-    return Json::array({accountJson("a0", "Παλιός", true), accountJson("a1", "Εθνική"), accountJson("a2", "Πορτοφόλι")});
+    return Json::array(
+        {accountJson("a0", "Παλιός", true), accountJson("a1", "Εθνική"), accountJson("a2", "Πορτοφόλι")});
 }
 
 inline Json someCategories()
@@ -88,7 +90,10 @@ struct TransactionsFixture : AppFixture {
         server.on("POST", kTransactionsPath, Reply::data(Json::object()));
     }
 
-    bool signedIn() { return QTest::qWaitFor([this] { return settledAt(routes::kDashboard); }); }
+    bool signedIn()
+    {
+        return QTest::qWaitFor([this] { return settledAt(routes::kDashboard); });
+    }
 
     TransactionsScreen *openScreen()
     {

@@ -1,6 +1,7 @@
 #include "transactions_fixture.h"
 
 #include "core/format.h"
+#include "kit/button.h"
 #include "kit/confirm_dialog.h"
 #include "kit/floating_action_button.h"
 #include "kit/icon_button.h"
@@ -117,8 +118,9 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->body(), screen->list());
         TransactionListModel *model = screen->listModel();
-        QCOMPARE(rowKinds(model), (QStringList{"totals", "day", "transaction", "transaction", "day", "transaction",
-                                               "day", "transaction", "end"}));
+        QCOMPARE(rowKinds(model),
+                 (QStringList{"totals", "day", "transaction", "transaction", "day", "transaction", "day", "transaction",
+                              "end"}));
         QCOMPARE(model->index(1).data().toString(), fullDate(QStringLiteral("2025-12-05")));
         QCOMPARE(model->transactionAt(3)->id, QStringLiteral("t3"));
         QCOMPARE(model->index(0).data().toString(),
@@ -143,8 +145,9 @@ private slots:
         QCOMPARE(listing.groups[0].rows.size(), 2);
         QCOMPARE(listing.expenseCents, 5750);
         QCOMPARE(listing.incomeCents, 0);
-        QTest::keyClick(screen->searchField()->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(screen->searchField()->lineEdit(), Qt::Key_X);
         QCOMPARE(screen->body(), screen->emptyState());
+        QCOMPARE(screen->emptyState()->message(), QStringLiteral("Τίποτα δεν ταιριάζει με «μάρκετx»."));
         screen->searchField()->setText(QString());
         QCOMPARE(screen->listModel()->listing().groups.size(), 3);
     }
@@ -183,8 +186,7 @@ private slots:
         QAccessibleInterface *row
             = QAccessible::queryAccessibleInterface(list)->child(screen->listModel()->rowOf(QStringLiteral("t2")));
         QVERIFY(row);
-        QCOMPARE(row->text(QAccessible::Name),
-                 QStringLiteral("Μισθός, Εθνική, ") + money(200000, {.withSign = true}));
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Μισθός, Εθνική, ") + money(200000, {.withSign = true}));
 
         QTest::keyClick(list, Qt::Key_Return);
         TransactionForm *form = f.shownForm();
