@@ -155,6 +155,8 @@ void TransactionsScreen::showListing(const QList<Transaction> &transactions)
     const QString currentId = current ? current->id : QString();
     const int scrolled = m_list->verticalScrollBar()->value();
     m_model->setMonth(transactions, std::move(lookups), listing);
+    // Laid out now rather than on the next paint, so the scroll range is there to restore.
+    m_list->doItemsLayout();
     if (!currentId.isEmpty())
         m_list->keepCurrent(currentId);
     m_list->verticalScrollBar()->setValue(scrolled);
