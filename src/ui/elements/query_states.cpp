@@ -24,7 +24,7 @@ QWidget *centred(QWidget *content)
 
 QueryStates::QueryStates(QueryBase &query, QWidget *parent)
     : QStackedWidget(parent)
-    , m_query(query)
+    , m_query(&query)
     , m_loading(centred(new ProgressRing))
 {
     addWidget(m_loading);
@@ -32,7 +32,7 @@ QueryStates::QueryStates(QueryBase &query, QWidget *parent)
 
 bool QueryStates::showStatus()
 {
-    switch (m_query.status()) {
+    switch (m_query->status()) {
     case QueryStatus::Loading:
         setCurrentWidget(m_loading);
         return false;
@@ -53,7 +53,7 @@ bool QueryStates::showsPage() const
 void QueryStates::showFailure()
 {
     // Made anew for each failure: the message is the newest one's.
-    auto *failure = new ErrorRetry(m_query.error(), [this] { m_query.invalidate(); });
+    auto *failure = new ErrorRetry(m_query->error(), [this] { m_query->invalidate(); });
     addWidget(failure);
     setCurrentWidget(failure);
     delete m_failure;

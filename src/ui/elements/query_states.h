@@ -17,6 +17,9 @@ class QueryStates : public QStackedWidget {
 public:
     explicit QueryStates(QueryBase &query, QWidget *parent = nullptr);
 
+    // Follows another query from now on, for a screen whose query has a key (a month).
+    void setQuery(QueryBase &query) { m_query = &query; }
+
     // Shows the progress ring or the failure when the query has no data and returns false;
     // returns true when it has data, for the screen to show one of its own pages.
     bool showStatus();
@@ -27,7 +30,7 @@ public:
 private:
     void showFailure();
 
-    QueryBase &m_query;
+    QueryBase *m_query;
     QWidget *m_loading;
     QWidget *m_failure = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "data/queries.h"
 #include "kit/floating_action_button.h"
-#include "kit/progress_ring.h"
 #include "kit/text_field.h"
 #include "look/theme.h"
 #include "month_listing.h"
@@ -12,13 +11,11 @@
 #include "transaction_list_model.h"
 #include "transaction_list_view.h"
 #include "ui/elements/empty_state.h"
-#include "ui/elements/error_retry.h"
+#include "ui/elements/query_states.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -26,14 +23,6 @@ namespace mirvo {
 namespace {
 
 constexpr int kColumnWidth = 720;
-
-QWidget *centred(QWidget *content)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    return page;
-}
 
 QDate firstOfMonth(QDate day)
 {
@@ -50,8 +39,7 @@ TransactionsScreen::TransactionsScreen(DataQueries &queries, Repo &repo, Clock &
     , m_month(firstOfMonth(clock.today()))
     , m_monthRow(new MonthRow(m_month))
     , m_search(new TextField(tr("Αναζήτηση στην περιγραφή…")))
-    , m_body(new QStackedWidget)
-    , m_loading(centred(new ProgressRing))
+    , m_body(new QueryStates(queries.transactions(monthKey(m_month))))
     , m_model(new TransactionListModel(this))
     , m_list(new TransactionListView(m_model))
 {
@@ -75,7 +63,6 @@ TransactionsScreen::TransactionsScreen(DataQueries &queries, Repo &repo, Clock &
     barRow->addWidget(bar);
     layout->addLayout(barRow);
 
-    m_body->addWidget(m_loading);
     m_body->addWidget(m_list);
     layout->addWidget(m_body, 1);
 
@@ -87,10 +74,7 @@ TransactionsScreen::TransactionsScreen(DataQueries &queries, Repo &repo, Clock &
     // Every keystroke filters at once: there is no delay and nothing to submit.
     connect(m_search, &TextField::textChanged, this, [this] { render(); });
 
-    // A desktop has no pull gesture: the keys refresh as the pull does, wherever the focus is
-    // in the window; a shortcut answers only while its screen shows.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TransactionsScreen::refresh);
+    addRefreshKeys(this, [this] { refresh(); });
 
     m_accountsWatch = QueryWatch(m_queries.accounts, this, [this] { render(); });
     m_categoriesWatch = QueryWatch(m_queries.categories, this, [this] { render(); });
@@ -109,7 +93,7 @@ QWidget *TransactionsScreen::body() const
 
 bool TransactionsScreen::isLoading() const
 {
-    return m_body->currentWidget() == m_loading;
+    return m_queries.transactions(monthKey(m_month)).status() == QueryStatus::Loading;
 }
 
 void TransactionsScreen::refresh()
@@ -127,19 +111,16 @@ void TransactionsScreen::showMonth(QDate month)
     m_month = month;
     m_monthRow->setMonth(month);
     // A month seen before shows its kept rows at once, without a request.
-    m_monthWatch = QueryWatch(m_queries.transactions(monthKey(month)), this, [this] { render(); });
+    QueryBase &query = m_queries.transactions(monthKey(month));
+    m_body->setQuery(query);
+    m_monthWatch = QueryWatch(query, this, [this] { render(); });
     render();
 }
 
 void TransactionsScreen::render()
 {
-    const Query<QList<Transaction>> &query = m_queries.transactions(monthKey(m_month));
-    if (const QList<Transaction> *transactions = query.data())
-        showListing(*transactions);
-    else if (query.status() == QueryStatus::Error)
-        showFailure(query.error());
-    else
-        m_body->setCurrentWidget(m_loading);
+    if (m_body->showStatus())
+        showListing(*m_queries.transactions(monthKey(m_month)).data());
 }
 
 void TransactionsScreen::showListing(const QList<Transaction> &transactions)
@@ -176,15 +157,6 @@ void TransactionsScreen::showEmpty()
     }
     m_model->setMonth({}, {}, {});
     m_body->setCurrentWidget(m_empty);
-}
-
-void TransactionsScreen::showFailure(std::exception_ptr error)
-{
-    auto *failure = new ErrorRetry(error, [this] { refresh(); });
-    m_body->addWidget(failure);
-    m_body->setCurrentWidget(failure);
-    delete m_failure;
-    m_failure = failure;
 }
 
 } // namespace mirvo

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QStackedWidget;
-
 namespace mirvo {
 
 class Clock;
@@ -17,6 +15,7 @@ class DataQueries;
 class EmptyState;
 class FloatingActionButton;
 class MonthRow;
+class QueryStates;
 class Repo;
 class TextField;
 class TransactionListModel;
@@ -41,7 +40,7 @@ public:
     TransactionListModel *listModel() const { return m_model; }
     // The panel shown when nothing is left to list, or null.
     EmptyState *emptyState() const;
-    // The page of the body shown now: progress, error, empty panel or list.
+    // The page of the body shown now: progress ring, failure, empty panel or list.
     QWidget *body() const;
     // The month has not arrived yet (its first fetch, or its retries, are under way).
     bool isLoading() const;
@@ -55,7 +54,6 @@ private:
     void showMonth(QDate month);
     void render();
     void showListing(const QList<Transaction> &transactions);
-    void showFailure(std::exception_ptr error);
     void showEmpty();
 
     DataQueries &m_queries;
@@ -64,9 +62,7 @@ private:
     QDate m_month;
     MonthRow *m_monthRow;
     TextField *m_search;
-    QStackedWidget *m_body;
-    QWidget *m_loading;
-    QWidget *m_failure = nullptr;
+    QueryStates *m_body;
     EmptyState *m_empty = nullptr;
     TransactionListModel *m_model;
     TransactionListView *m_list;
