@@ -70,7 +70,7 @@ private slots:
         QTRY_COMPARE(itemTexts(form->accountField()), (QStringList{"Εθνική", "Πορτοφόλι"}));
         QCOMPARE(form->accountField()->currentValue().toString(), QStringLiteral("a1"));
         QCOMPARE(form->accountField()->label(), QStringLiteral("Λογαριασμός"));
-        QCOMPARE(itemTexts(form->categoryField()), (QStringList{"Σούπερ μάρκετ"}));
+        QTRY_COMPARE(itemTexts(form->categoryField()), (QStringList{"Σούπερ μάρκετ"}));
         QCOMPARE(form->categoryField()->currentIndex(), -1);
         QCOMPARE(form->saveButton()->text(), QStringLiteral("Αποθήκευση"));
         QVERIFY(!form->deleteButton());
