@@ -6,6 +6,7 @@
 #include "splash_screen.h"
 #include "ui/accounts/accounts_screen.h"
 #include "ui/categories/categories_screen.h"
+#include "ui/dashboard/dashboard_screen.h"
 #include "ui/signin/forgot_screen.h"
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
@@ -53,7 +54,10 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Σύνοψη"),
          QStringLiteral("dashboard"),
          {},
-         [](Container &, Data) { return placeholder(QStringLiteral("Σύνοψη")); }},
+         // The transaction form is not there yet: no expense button until it is.
+         [](Container &c, Data) {
+             return new DashboardScreen(c.queries().summary, c.update(), c.router(), c.clock());
+         }},
         {kTransactions,
          QStringLiteral("Κινήσεις"),
          QStringLiteral("receipt_long"),
