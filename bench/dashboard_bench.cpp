@@ -6,6 +6,8 @@
 #include "platform/router.h"
 #include "ui/dashboard/dashboard_body.h"
 #include "ui/dashboard/dashboard_screen.h"
+#include "ui/dashboard/key_figure_grid.h"
+#include "ui/dashboard/month_section.h"
 
 #include <QApplication>
 #include <QImage>
@@ -145,6 +147,29 @@ void summaryBodyToFirstFrame(benchmark::State &state)
     }
 }
 BENCHMARK(summaryBodyToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Where the time goes: the key figures and the months section alone.
+void keyFiguresToFirstFrame(benchmark::State &state)
+{
+    Sources sources;
+    const Summary &summary = *sources.summaries(sources.year).data();
+    for (auto _ : state) {
+        KeyFigureGrid grid(dashboard::keyFigures(summary, {sources.year, 12}));
+        paintFirstFrame(grid);
+    }
+}
+BENCHMARK(keyFiguresToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void monthsToFirstFrame(benchmark::State &state)
+{
+    Sources sources;
+    const Summary &summary = *sources.summaries(sources.year).data();
+    for (auto _ : state) {
+        MonthSection months(summary, {sources.year, 12});
+        paintFirstFrame(months);
+    }
+}
+BENCHMARK(monthsToFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

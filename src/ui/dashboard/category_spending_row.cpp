@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace mirvo {
 
 namespace {
@@ -64,7 +66,10 @@ void CategorySpendingRow::paintEvent(QPaintEvent *)
 
     const QFont amountFont = Theme::font(TextStyle::bodyMedium);
     const QString amount = money(m_category.yearCents);
-    const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+    // Room for a five-figure amount whatever this row's, so that the bars of all rows end together.
+    const QFontMetrics amountMetrics(amountFont);
+    const int amountWidth
+        = std::max(amountMetrics.horizontalAdvance(amount), amountMetrics.horizontalAdvance(money(9999999)));
     const int left = kBadge + kGap;
     const int textWidth = width() - left - amountWidth - kGap;
 

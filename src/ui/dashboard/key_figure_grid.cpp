@@ -65,10 +65,18 @@ int KeyFigureGrid::tileWidth(int width) const
 int KeyFigureGrid::tileHeight(int width) const
 {
     const double ratio = columnCount() == 4 ? kWideRatio : kNarrowRatio;
-    int needed = 0;
-    for (const StatTile *tile : m_tiles)
-        needed = std::max(needed, tile->minimumSizeHint().height());
-    return std::max(int(tileWidth(width) / ratio), needed);
+    return std::max(int(tileWidth(width) / ratio), contentHeight());
+}
+
+int KeyFigureGrid::contentHeight() const
+{
+    // Asked for on every pass of the layouts above; the tiles' content changes only with the font.
+    if (m_contentHeight < 0) {
+        m_contentHeight = 0;
+        for (const StatTile *tile : m_tiles)
+            m_contentHeight = std::max(m_contentHeight, tile->minimumSizeHint().height());
+    }
+    return m_contentHeight;
 }
 
 int KeyFigureGrid::heightForWidth(int width) const
@@ -123,6 +131,15 @@ void KeyFigureGrid::showEvent(QShowEvent *event)
         m_watchedWindow->installEventFilter(this);
     }
     arrange();
+}
+
+void KeyFigureGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_contentHeight = -1;
+        updateGeometry();
+    }
 }
 
 bool KeyFigureGrid::eventFilter(QObject *watched, QEvent *event)

@@ -33,15 +33,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int tileHeight(int width) const;
+    int contentHeight() const;
     int tileWidth(int width) const;
     void arrange();
 
     QList<StatTile *> m_tiles;
     QPointer<QWidget> m_watchedWindow;
     int m_arrangedColumns = 0;
+    mutable int m_contentHeight = -1;
 };
 
 } // namespace mirvo

@@ -7,9 +7,8 @@
 #include "kit/stacked_bar_chart.h"
 #include "look/colors.h"
 #include "look/theme.h"
-#include "ui/elements/money_text.h"
+#include "month_row.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,7 +19,6 @@ namespace mirvo {
 
 namespace {
 
-constexpr int kMonthNameWidth = 92;
 constexpr int kSwatch = 10;
 
 // The kinds of spending, from the bottom of a column up (the chart stacks them so that
@@ -121,33 +119,11 @@ QWidget *MonthSection::table(CalendarMonth now, bool currentYear)
     if (m_tableMonths.isEmpty())
         return mutedLabel(tr("Δεν υπάρχουν κινήσεις ακόμα."), TextStyle::bodyMedium);
     auto *table = new QWidget;
-    auto *grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    grid->setColumnMinimumWidth(0, kMonthNameWidth);
-    for (int column = 1; column <= 3; ++column)
-        grid->setColumnStretch(column, 1);
-    const QColor green = QColor::fromRgba(colors::kIncomeGreen);
-    for (int row = 0; row < m_tableMonths.size(); ++row) {
-        const MonthSummary &month = m_tableMonths.at(row);
-        auto *name = new QLabel(monthName(int(month.month)));
-        QFont nameFont = Theme::font(TextStyle::bodyMedium);
-        if (currentYear && month.month == now.month)
-            nameFont.setWeight(QFont::Bold);
-        name->setFont(nameFont);
-        name->setFixedWidth(kMonthNameWidth);
-        grid->addWidget(name, row, 0);
-        grid->addWidget(new MoneyText(month.expenses), row, 1);
-        grid->addWidget(new MoneyText(month.income, TextStyle::bodyMedium, false, green), row, 2);
-        auto *net
-            = new MoneyText(month.net, TextStyle::bodyMedium, true, month.net < 0 ? Theme::scheme().error() : green);
-        QFont netFont = net->font();
-        netFont.setWeight(QFont::Bold);
-        net->setFont(netFont);
-        net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(net, row, 3);
-    }
+    auto *rows = new QVBoxLayout(table);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (const MonthSummary &month : m_tableMonths)
+        rows->addWidget(new MonthRow(month, currentYear && month.month == now.month));
     return table;
 }
 
