@@ -9,13 +9,13 @@
 #include "platform/clock.h"
 #include "platform/router.h"
 #include "ui/elements/error_retry.h"
+#include "ui/elements/query_states.h"
 #include "ui/route_names.h"
 #include "update_banner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -94,12 +94,7 @@ DashboardScreen::DashboardScreen(Summaries &summaries, UpdateCheck &update, Rout
         m_summaries(m_year).invalidate();
         m_update.invalidate();
     });
-    // A desktop has no pull gesture: the keys refresh as the pull does.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &DashboardScreen::refresh);
-    }
+    addRefreshKeys(this, [this] { refresh(); });
     if (newExpense) {
         m_expense = new FloatingActionButton(QStringLiteral("add"), tr("Έξοδο"), this, tr("Έξοδο"));
         connect(m_expense, &FloatingActionButton::clicked, this, [this, newExpense] { newExpense(this); });
