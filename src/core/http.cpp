@@ -4,6 +4,7 @@
 #include "platform/completion.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -107,9 +108,16 @@ QCoro::Task<std::optional<HttpOutcome>> unreachable(QUrl url, std::chrono::milli
 QCoro::Task<HttpResponse> sendHttp(QNetworkAccessManager &network, HttpRequest request, HttpTimeouts timeouts)
 {
     const QNetworkRequest networkRequest = buildRequest(request);
+    // The network may be gone by the time the host answers (its owner ended meanwhile).
+    const QPointer<QNetworkAccessManager> networkAlive = &network;
     if (const auto failure = co_await unreachable(networkRequest.url(), timeouts.connect)) {
         HttpResponse failed;
         failed.outcome = *failure;
+        co_return failed;
+    }
+    if (!networkAlive) {
+        HttpResponse failed;
+        failed.outcome = HttpOutcome::ConnectionError;
         co_return failed;
     }
 

@@ -14,15 +14,20 @@ namespace {
 constexpr int kSize = 56;
 constexpr int kRadius = 16;
 constexpr int kMargin = 16;
+constexpr int kIconSize = 24;
+constexpr int kExtendedPadding = 16;
+constexpr int kExtendedGap = 12;
+constexpr int kExtendedEnd = 20;
 } // namespace
 
-FloatingActionButton::FloatingActionButton(const QString &iconName, const QString &toolTip, QWidget *host)
+FloatingActionButton::FloatingActionButton(const QString &iconName, const QString &toolTip, QWidget *host,
+                                           const QString &label)
     : QAbstractButton(host)
     , m_iconName(iconName)
 {
     setToolTip(toolTip);
     setAccessibleName(toolTip);
-    setUpPaintedButton(*this);
+    setUpPaintedButton(*this, {.text = label, .textStyle = TextStyle::labelLarge});
     resize(sizeHint());
     host->installEventFilter(this);
     place();
@@ -31,7 +36,14 @@ FloatingActionButton::FloatingActionButton(const QString &iconName, const QStrin
 
 QSize FloatingActionButton::sizeHint() const
 {
-    return {kSize + 4, kSize + 6};
+    return {buttonWidth() + 4, kSize + 6};
+}
+
+int FloatingActionButton::buttonWidth() const
+{
+    if (text().isEmpty())
+        return kSize;
+    return kExtendedPadding + kIconSize + kExtendedGap + fontMetrics().horizontalAdvance(text()) + kExtendedEnd;
 }
 
 bool FloatingActionButton::eventFilter(QObject *watched, QEvent *event)
@@ -55,7 +67,7 @@ void FloatingActionButton::paintEvent(QPaintEvent *)
     const ColorScheme &s = Theme::scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF button(2, 1, kSize, kSize);
+    const QRectF button(2, 1, buttonWidth(), kSize);
     // A soft shadow: the one raised control of a screen.
     painter.setPen(Qt::NoPen);
     for (int offset = 1; offset <= 4; ++offset) {
@@ -66,8 +78,15 @@ void FloatingActionButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(button, kRadius, kRadius);
     painter.setBrush(paint::stateLayer(s.onPrimaryContainer(), underMouse(), isDown()));
     painter.drawRoundedRect(button, kRadius, kRadius);
-    icons::paint(painter, QRectF(button.center().x() - 12, button.center().y() - 12, 24, 24), m_iconName,
+    const double iconLeft = text().isEmpty() ? button.center().x() - kIconSize / 2.0 : button.left() + kExtendedPadding;
+    icons::paint(painter, QRectF(iconLeft, button.center().y() - kIconSize / 2.0, kIconSize, kIconSize), m_iconName,
                  s.onPrimaryContainer());
+    if (!text().isEmpty()) {
+        painter.setPen(s.onPrimaryContainer());
+        painter.setFont(font());
+        painter.drawText(button.adjusted(iconLeft + kIconSize + kExtendedGap - button.left(), 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
     if (paint::showsFocusRing(this))
         paint::focusRing(painter, button, kRadius);
 }

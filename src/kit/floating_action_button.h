@@ -12,7 +12,8 @@ class FloatingActionButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    FloatingActionButton(const QString &iconName, const QString &toolTip, QWidget *host);
+    // With a label the button is extended: the icon and the label side by side.
+    FloatingActionButton(const QString &iconName, const QString &toolTip, QWidget *host, const QString &label = {});
 
     QSize sizeHint() const override;
 
@@ -22,6 +23,7 @@ protected:
 
 private:
     void place();
+    int buttonWidth() const;
 
     QString m_iconName;
 };

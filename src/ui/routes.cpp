@@ -6,6 +6,7 @@
 #include "splash_screen.h"
 #include "ui/accounts/accounts_screen.h"
 #include "ui/categories/categories_screen.h"
+#include "ui/dashboard/dashboard_screen.h"
 #include "ui/signin/forgot_screen.h"
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
@@ -63,7 +64,11 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Σύνοψη"),
          QStringLiteral("dashboard"),
          {},
-         [](Container &, Data) { return placeholder(QStringLiteral("Σύνοψη")); }},
+         [](Container &c, Data) {
+             const auto openForm = transactionFormOpener(c);
+             return new DashboardScreen(c.queries().summary, c.update(), c.router(), c.clock(),
+                                        [openForm](QWidget *context) { openForm(context, TxType::expense); });
+         }},
         {kTransactions,
          QStringLiteral("Κινήσεις"),
          QStringLiteral("receipt_long"),

@@ -26,6 +26,7 @@ std::vector<Scene> accountsScenes();
 std::vector<Scene> categoriesScenes();
 std::vector<Scene> securityScenes();
 std::vector<Scene> transactionsScenes();
+std::vector<Scene> dashboardScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

@@ -50,9 +50,9 @@ int main(int argc, char *argv[])
     Theme::install(app);
     int failures = 0;
     std::vector<gallery::Scene> scenes = gallery::kitScenes();
-    for (auto &&group :
-         {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes(), gallery::accountsScenes(),
-          gallery::categoriesScenes(), gallery::securityScenes(), gallery::transactionsScenes()})
+    for (auto &&group : {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes(),
+                         gallery::accountsScenes(), gallery::categoriesScenes(), gallery::securityScenes(),
+                         gallery::transactionsScenes(), gallery::dashboardScenes()})
         for (const gallery::Scene &scene : group)
             scenes.push_back(scene);
     for (const gallery::Scene &scene : scenes) {
