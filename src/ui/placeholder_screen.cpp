@@ -9,15 +9,10 @@
 
 namespace mirvo {
 
-namespace {
-constexpr int kActionsWidth = 420;
-}
-
 PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_title(new QLabel(title, this))
     , m_titleBar(new QHBoxLayout)
-    , m_actions(new QVBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 16);
@@ -30,13 +25,6 @@ PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent)
     note->setAlignment(Qt::AlignCenter);
     note->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(note);
-
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kActionsWidth);
-    column->setLayout(m_actions);
-    m_actions->setContentsMargins(0, 16, 0, 0);
-    m_actions->setSpacing(12);
-    layout->addWidget(column, 0, Qt::AlignHCenter);
     layout->addStretch(2);
 }
 
@@ -50,11 +38,6 @@ void PlaceholderScreen::setBackAction(std::function<void()> back)
     auto *button = new IconButton(QStringLiteral("arrow_back"), tr("Πίσω"), this);
     connect(button, &IconButton::clicked, this, std::move(back));
     m_titleBar->insertWidget(0, button);
-}
-
-void PlaceholderScreen::addAction(QWidget *action)
-{
-    m_actions->addWidget(action);
 }
 
 } // namespace mirvo

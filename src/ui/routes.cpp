@@ -1,11 +1,17 @@
 #include "routes.h"
 
 #include "app/container.h"
-#include "kit/button.h"
+#include "core/build_info.h"
 #include "placeholder_screen.h"
 #include "splash_screen.h"
 #include "ui/accounts/accounts_screen.h"
 #include "ui/categories/categories_screen.h"
+#include "ui/security/email_change.h"
+#include "ui/security/mfa_disable.h"
+#include "ui/security/mfa_setup.h"
+#include "ui/security/password_change.h"
+#include "ui/security/regenerate_codes.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/signin/forgot_screen.h"
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
@@ -13,6 +19,8 @@
 #include "ui/subscriptions/subscriptions_screen.h"
 #include "ui/transactions/transaction_form.h"
 #include "ui/transactions/transactions_screen.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -25,20 +33,26 @@ QWidget *placeholder(const QString &title)
     return new PlaceholderScreen(title);
 }
 
-QWidget *settingsPlaceholder(Container &container)
+// The flows of the settings rows, each bound to the services it uses. A flow runs on by
+// itself once started: its sheets report their own failures.
+SettingsFlows settingsFlows(Container &container)
 {
-    auto *page = new PlaceholderScreen(QStringLiteral("Ρυθμίσεις"));
-    auto *categories = new Button(QStringLiteral("Κατηγορίες & προϋπολογισμοί"), Button::Variant::outlined);
-    Router &router = container.router();
-    QObject::connect(categories, &Button::clicked, page, [&router] { router.go(routes::kCategories); });
-    auto *signOut = new Button(QStringLiteral("Αποσύνδεση"));
-    signOut->setIconName(QStringLiteral("logout"));
+    Repo &repo = container.repo();
     AuthController &auth = container.auth();
-    // Signing out never fails; the redirect then shows the sign-in page.
-    QObject::connect(signOut, &Button::clicked, page, [&auth] { auth.logout(); });
-    page->addAction(categories);
-    page->addAction(signOut);
-    return page;
+    SettingsFlows flows;
+    flows.startMfaSetup = [&repo, &auth](QWidget *context) { startMfaSetup(context, repo, auth); };
+    flows.regenerateRecoveryCodes = [&repo](QWidget *context) { regenerateCodes(context, repo); };
+    flows.disableMfa = [&repo, &auth](QWidget *context) { disableMfa(context, repo, auth); };
+    flows.changePassword = [&repo](QWidget *context, bool mfaEnabled) { changePassword(context, repo, mfaEnabled); };
+    flows.changeEmail = [&repo](QWidget *context, bool mfaEnabled) { changeEmail(context, repo, mfaEnabled); };
+    return flows;
+}
+
+QWidget *settingsScreen(Container &container)
+{
+    VersionInfo version{QCoreApplication::applicationVersion(), QString::fromLatin1(build::kBuildNumber)};
+    return new SettingsScreen(container.auth(), container.serverUrl(), container.update(), container.router(),
+                              std::move(version), settingsFlows(container));
 }
 
 // Opens the transaction form for a new transaction of a type, for screens of other destinations.
@@ -85,7 +99,7 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Ρυθμίσεις"),
          QStringLiteral("settings"),
          {},
-         [](Container &c, Data) { return settingsPlaceholder(c); }},
+         [](Container &c, Data) { return settingsScreen(c); }},
         {kCategories,
          {},
          {},
