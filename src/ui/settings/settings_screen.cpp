@@ -153,6 +153,10 @@ void SettingsScreen::rebuild()
     addVersionRow();
     addUpdateRow();
     m_list->addStretch(1);
+    // Tab and the arrow keys go down the list in its order, whatever was there before.
+    const QList<SettingsRow *> built = rows();
+    for (qsizetype i = 1; i < built.size(); ++i)
+        setTabOrder(built[i - 1], built[i]);
 
     if (SettingsRow *again = focusedTitle.isEmpty() ? nullptr : row(focusedTitle))
         again->setFocus(Qt::OtherFocusReason);
