@@ -2,6 +2,18 @@
 
 namespace mirvo {
 
+namespace {
+
+// Keeps the network stack alive for as long as the check runs.
+QCoro::Task<std::optional<UpdateInfo>> checkKeepingNetwork(std::shared_ptr<QNetworkAccessManager> network,
+                                                           QString serverUrl, QString buildNumber,
+                                                           HttpTimeouts timeouts)
+{
+    co_return co_await checkForUpdate(*network, serverUrl, buildNumber, timeouts);
+}
+
+} // namespace
+
 Container::Container(ContainerOptions options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -46,7 +58,7 @@ std::shared_ptr<Api> Container::api()
 Query<std::optional<UpdateInfo>> &Container::update()
 {
     if (!m_update) {
-        m_updateNetwork = std::make_unique<QNetworkAccessManager>();
+        m_updateNetwork = std::make_shared<QNetworkAccessManager>();
         m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(
             *m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
                 QPointer<Container> self = this;
@@ -57,8 +69,8 @@ Query<std::optional<UpdateInfo>> &Container::update()
                 }
                 if (!self)
                     co_return std::nullopt;
-                co_return co_await checkForUpdate(*m_updateNetwork, serverUrl().value(), m_options.buildNumber,
-                                                  m_options.updateTimeouts);
+                co_return co_await checkKeepingNetwork(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
+                                                       m_options.updateTimeouts);
             });
     }
     return *m_update;

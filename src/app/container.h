@@ -72,8 +72,9 @@ private:
     std::unique_ptr<TokenStore> m_tokens;
     std::shared_ptr<Api> m_api;
     // Made with the first update check: a network stack costs memory at start, and a
-    // signed-out window has no use for one before then.
-    std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
+    // signed-out window has no use for one before then. Shared with every check under way,
+    // which may outlive the container (a test's, or one that ends while the program closes).
+    std::shared_ptr<QNetworkAccessManager> m_updateNetwork;
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
     AuthListenable m_authListenable;
     std::unique_ptr<AuthController> m_auth;

@@ -1,12 +1,21 @@
 #include "routes.h"
 
 #include "app/container.h"
-#include "kit/button.h"
-#include "placeholder_screen.h"
+#include "core/build_info.h"
 #include "splash_screen.h"
 #include "ui/accounts/accounts_screen.h"
 #include "ui/categories/categories_screen.h"
 #include "ui/dashboard/dashboard_screen.h"
+#include "ui/security/audit_sheet.h"
+#include "ui/security/email_change.h"
+#include "ui/security/mfa_disable.h"
+#include "ui/security/mfa_setup.h"
+#include "ui/security/password_change.h"
+#include "ui/security/regenerate_codes.h"
+#include "ui/security/sessions_sheet.h"
+#include "ui/settings/account_deletion.h"
+#include "ui/settings/data_export.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/signin/forgot_screen.h"
 #include "ui/signin/login_screen.h"
 #include "ui/signin/mfa_screen.h"
@@ -15,31 +24,41 @@
 #include "ui/transactions/transaction_form.h"
 #include "ui/transactions/transactions_screen.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace mirvo {
 
 namespace {
 
-QWidget *placeholder(const QString &title)
+// The flows of the settings rows, each bound to the services it uses. A flow runs on by
+// itself once started: its sheets report their own failures.
+SettingsFlows settingsFlows(Container &container)
 {
-    return new PlaceholderScreen(title);
+    Repo &repo = container.repo();
+    AuthController &auth = container.auth();
+    DataQueries &queries = container.queries();
+    const Clock &clock = container.clock();
+    SettingsFlows flows;
+    flows.exportData = [&repo, &clock](QWidget *context) { exportUserData(context, repo, clock); };
+    flows.showSessions = [&queries, &repo](QWidget *context) { showSessionsSheet(context, queries, repo); };
+    flows.showAudit = [&queries](QWidget *context) { showAuditSheet(context, queries); };
+    flows.deleteAccount
+        = [&repo, &auth](QWidget *context, bool mfaEnabled) { showAccountDeletion(context, repo, auth, mfaEnabled); };
+    flows.startMfaSetup = [&repo, &auth](QWidget *context) { startMfaSetup(context, repo, auth); };
+    flows.regenerateRecoveryCodes = [&repo](QWidget *context) { regenerateCodes(context, repo); };
+    flows.disableMfa = [&repo, &auth](QWidget *context) { disableMfa(context, repo, auth); };
+    flows.changePassword = [&repo](QWidget *context, bool mfaEnabled) { changePassword(context, repo, mfaEnabled); };
+    flows.changeEmail = [&repo](QWidget *context, bool mfaEnabled) { changeEmail(context, repo, mfaEnabled); };
+    return flows;
 }
 
-QWidget *settingsPlaceholder(Container &container)
+QWidget *settingsScreen(Container &container)
 {
-    auto *page = new PlaceholderScreen(QStringLiteral("Ρυθμίσεις"));
-    auto *categories = new Button(QStringLiteral("Κατηγορίες & προϋπολογισμοί"), Button::Variant::outlined);
-    Router &router = container.router();
-    QObject::connect(categories, &Button::clicked, page, [&router] { router.go(routes::kCategories); });
-    auto *signOut = new Button(QStringLiteral("Αποσύνδεση"));
-    signOut->setIconName(QStringLiteral("logout"));
-    AuthController &auth = container.auth();
-    // Signing out never fails; the redirect then shows the sign-in page.
-    QObject::connect(signOut, &Button::clicked, page, [&auth] { auth.logout(); });
-    page->addAction(categories);
-    page->addAction(signOut);
-    return page;
+    VersionInfo version{QCoreApplication::applicationVersion(), QString::fromLatin1(build::kBuildNumber)};
+    return new SettingsScreen(container.auth(), container.serverUrl(), container.update(), container.router(),
+                              std::move(version), settingsFlows(container));
 }
 
 // Opens the transaction form for a new transaction of a type, for screens of other destinations.
@@ -90,7 +109,7 @@ QList<RouteEntry> makeEntries()
          QStringLiteral("Ρυθμίσεις"),
          QStringLiteral("settings"),
          {},
-         [](Container &c, Data) { return settingsPlaceholder(c); }},
+         [](Container &c, Data) { return settingsScreen(c); }},
         {kCategories,
          {},
          {},

@@ -10,25 +10,6 @@
 
 using namespace mirvo;
 
-namespace {
-
-QString linkToken(const QString &outbox, const QString &path)
-{
-    const QStringList files = QDir(outbox).entryList(QDir::Files, QDir::Name);
-    for (auto it = files.crbegin(); it != files.crend(); ++it) {
-        QFile file(QDir(outbox).filePath(*it));
-        file.open(QIODevice::ReadOnly);
-        const QRegularExpressionMatch match
-            = QRegularExpression(QRegularExpression::escape(path) + QStringLiteral("\\?token=([A-Za-z0-9_-]+)"))
-                  .match(QString::fromUtf8(file.readAll()));
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
-}
-
-} // namespace
-
 class ClientSessionTest : public QObject {
     Q_OBJECT
 
@@ -62,7 +43,7 @@ private slots:
             QCOMPARE(error.code(), QStringLiteral("EMAIL_NOT_VERIFIED"));
         }
 
-        const QString token = linkToken(m_server->outbox(), QStringLiteral("/verify"));
+        const QString token = m_server->linkToken(QStringLiteral("/verify"));
         QVERIFY(!token.isEmpty());
         httplib::Client browser("127.0.0.1", m_server->port());
         QCOMPARE(browser.Get("/verify?token=" + token.toStdString())->status, 200);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,6 +45,23 @@ public:
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     QString output() const { return m_output; }
     QString outbox() const { return m_dir.filePath(QStringLiteral("outbox")); }
+
+    // The token of the newest mailed link to path ("/verify", "/reset"), or an empty text.
+    QString linkToken(const QString &path) const
+    {
+        const QDir folder(outbox());
+        const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+        const QRegularExpression link(QRegularExpression::escape(path) + QStringLiteral("\\?token=([A-Za-z0-9_-]+)"));
+        for (auto it = files.crbegin(); it != files.crend(); ++it) {
+            QFile file(folder.filePath(*it));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QRegularExpressionMatch match = link.match(QString::fromUtf8(file.readAll()));
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+        return {};
+    }
 
 private:
     QTemporaryDir m_dir;

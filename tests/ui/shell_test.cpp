@@ -5,7 +5,7 @@
 #include "kit/navigation.h"
 #include "kit/navigation_item.h"
 #include "kit/text_field.h"
-#include "ui/placeholder_screen.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/shell.h"
 
 #include <QAccessible>
@@ -174,7 +174,7 @@ private slots:
             actions->doAction(action);
         }
         QCOMPARE(app.router().location(), QStringLiteral("/settings"));
-        QCOMPARE(app.pageAs<PlaceholderScreen>()->title(), QStringLiteral("Ρυθμίσεις"));
+        QVERIFY(app.pageAs<SettingsScreen>());
         QVERIFY(accessible->state().checked);
     }
 

@@ -2,16 +2,9 @@
 
 #include "kit/text_field.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace mirvo {
-
-QString passwordRuleError(const QString &password)
-{
-    return password.size() >= kMinPasswordLength ? QString()
-                                                 : QCoreApplication::translate("mirvo", "Τουλάχιστον 12 χαρακτήρες");
-}
 
 TextField *makeEmailField(const QString &label)
 {

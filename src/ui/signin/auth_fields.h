@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/elements/password_rule.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,12 +9,6 @@ class QWidget;
 namespace mirvo {
 
 class TextField;
-
-// The minimum password length, counted in UTF-16 units of the text as typed (spaces count,
-// nothing is trimmed); the password change uses the same rule.
-inline constexpr int kMinPasswordLength = 12;
-// The message for a password that breaks the rule, or an empty text.
-QString passwordRuleError(const QString &password);
 
 // The e-mail field of the signed-out pages: envelope icon in front, e-mail input hints, no
 // autocorrection; its label is also its accessible name, for password managers and readers.
