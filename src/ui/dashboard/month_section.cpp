@@ -7,7 +7,7 @@
 #include "kit/stacked_bar_chart.h"
 #include "look/colors.h"
 #include "look/theme.h"
-#include "month_row.h"
+#include "month_table_row.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -123,7 +123,7 @@ QWidget *MonthSection::table(CalendarMonth now, bool currentYear)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
     for (const MonthSummary &month : m_tableMonths)
-        rows->addWidget(new MonthRow(month, currentYear && month.month == now.month));
+        rows->addWidget(new MonthTableRow(month, currentYear && month.month == now.month));
     return table;
 }
 

@@ -1,4 +1,4 @@
-#include "month_row.h"
+#include "month_table_row.h"
 
 #include "core/format.h"
 #include "look/colors.h"
@@ -23,7 +23,7 @@ QFont withWeight(TextStyle style, bool bold)
 
 } // namespace
 
-MonthRow::MonthRow(const MonthSummary &month, bool isCurrentMonth, QWidget *parent)
+MonthTableRow::MonthTableRow(const MonthSummary &month, bool isCurrentMonth, QWidget *parent)
     : QWidget(parent)
     , m_month(month)
     , m_current(isCurrentMonth)
@@ -34,12 +34,12 @@ MonthRow::MonthRow(const MonthSummary &month, bool isCurrentMonth, QWidget *pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize MonthRow::sizeHint() const
+QSize MonthTableRow::sizeHint() const
 {
     return {kNameWidth + 3 * 80, kHeight};
 }
 
-void MonthRow::paintEvent(QPaintEvent *)
+void MonthTableRow::paintEvent(QPaintEvent *)
 {
     const ColorScheme &s = Theme::scheme();
     const QColor green = QColor::fromRgba(colors::kIncomeGreen);

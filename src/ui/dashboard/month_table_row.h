@@ -10,13 +10,13 @@ namespace mirvo {
 // its income in green, and at the end its net, signed and bold, red when negative. Drawn as one
 // piece, since a year's table would otherwise take four dozen labels; screen readers hear the
 // whole line.
-class MonthRow : public QWidget {
+class MonthTableRow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kNameWidth = 92;
 
-    MonthRow(const MonthSummary &month, bool isCurrentMonth, QWidget *parent = nullptr);
+    MonthTableRow(const MonthSummary &month, bool isCurrentMonth, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 
