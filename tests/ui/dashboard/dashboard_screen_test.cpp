@@ -547,7 +547,8 @@ private slots:
     {
         DashboardFixture f;
         QVERIFY(f.open());
-        QVERIFY(!f.screen()->expenseButton());
+        // The window's dashboard has one: the route table gives it the transaction form.
+        QVERIFY(f.screen()->expenseButton());
         QList<QWidget *> contexts;
         DashboardScreen withForm(f.container->queries().summary, f.container->update(), f.router(),
                                  f.container->clock(), [&contexts](QWidget *context) { contexts.append(context); });
@@ -555,6 +556,9 @@ private slots:
         QCOMPARE(accessibleNameOf(withForm.expenseButton()), QStringLiteral("Έξοδο"));
         QTest::mouseClick(withForm.expenseButton(), Qt::LeftButton);
         QCOMPARE(contexts, (QList<QWidget *>{&withForm}));
+        const DashboardScreen withoutForm(f.container->queries().summary, f.container->update(), f.router(),
+                                          f.container->clock());
+        QVERIFY(!withoutForm.expenseButton());
     }
 };
 

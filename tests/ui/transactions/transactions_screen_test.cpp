@@ -79,6 +79,9 @@ private slots:
         QFETCH(bool, forward);
         TransactionsFixture f;
         clockOf(f).setNowMs(now);
+        // A session begun at that moment: a token already expired would start a renewal that
+        // the end of the test leaves under way.
+        runTask(f.container->tokens().beginSession({QStringLiteral("access-0"), QStringLiteral("refresh-0"), 900}));
         TransactionsScreen *screen = f.openScreen();
         QVERIFY(screen);
         IconButton *step = forward ? screen->monthRow()->nextButton() : screen->monthRow()->previousButton();
@@ -86,7 +89,10 @@ private slots:
         QTest::keyClick(step, Qt::Key_Space);
         QTEST(screen->monthRow()->text(), "shown");
         QTRY_COMPARE(f.server.count("GET", kTransactionsPath), 2);
-        const RecordedRequest last = f.server.requests().back();
+        // The dashboard asks for its summary meanwhile; the month's request is the last of its path.
+        std::vector<RecordedRequest> requests = f.server.requests();
+        std::erase_if(requests, [](const RecordedRequest &request) { return request.path != kTransactionsPath; });
+        const RecordedRequest last = requests.back();
         QTEST(QString::fromStdString(last.queryValue("from")), "from");
         QTEST(QString::fromStdString(last.queryValue("to")), "to");
         QCOMPARE(QString::fromStdString(last.queryValue("limit")), QStringLiteral("1000"));
