@@ -10,6 +10,7 @@
 #include "kit/refresh_scroll_area.h"
 #include "look/colors.h"
 #include "look/theme.h"
+#include "ui/elements/list_column.h"
 #include "ui/elements/query_states.h"
 #include "ui/elements/section_title.h"
 #include "ui/elements/stat_tile.h"
@@ -75,16 +76,9 @@ AccountsScreen::AccountsScreen(DataQueries &queries, Repo &repo, Clock &clock, O
     }
     layout->addLayout(titleBar);
 
-    auto *column = new QWidget;
-    column->setMaximumWidth(kListWidth);
-    column->setLayout(m_list);
     m_list->setContentsMargins(16, 8, 16, 0);
     m_list->setSpacing(kRowGap);
-    auto *content = new QWidget;
-    auto *contentLayout = new QHBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(column);
-    m_scroll->setWidget(content);
+    m_scroll->setWidget(listColumn(m_list, kListWidth));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     connect(m_scroll, &RefreshScrollArea::refreshRequested, this, [this] { m_queries.accounts.invalidate(); });

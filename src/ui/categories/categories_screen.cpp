@@ -9,6 +9,7 @@
 #include "kit/icon_button.h"
 #include "look/theme.h"
 #include "platform/router.h"
+#include "ui/elements/list_column.h"
 #include "ui/elements/messages.h"
 #include "ui/elements/query_states.h"
 #include "ui/elements/section_title.h"
@@ -63,16 +64,9 @@ CategoriesScreen::CategoriesScreen(DataQueries &queries, Repo &repo, Router &rou
     titleBar->addWidget(title, 1);
     layout->addLayout(titleBar);
 
-    auto *column = new QWidget;
-    column->setMaximumWidth(kListWidth);
-    column->setLayout(m_list);
     m_list->setContentsMargins(16, 0, 16, 0);
     m_list->setSpacing(kRowGap);
-    auto *content = new QWidget;
-    auto *contentLayout = new QHBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(column);
-    m_scroll->setWidget(content);
+    m_scroll->setWidget(listColumn(m_list, kListWidth));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
 
