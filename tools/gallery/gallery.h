@@ -27,6 +27,7 @@ std::vector<Scene> categoriesScenes();
 std::vector<Scene> securityScenes();
 std::vector<Scene> transactionsScenes();
 std::vector<Scene> dashboardScenes();
+std::vector<Scene> settingsScenes();
 
 // A page with a heading per section, for scenes that show several controls.
 QWidget *page(const QString &title);

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     std::vector<gallery::Scene> scenes = gallery::kitScenes();
     for (auto &&group : {gallery::elementScenes(), gallery::signinScenes(), gallery::subscriptionsScenes(),
                          gallery::accountsScenes(), gallery::categoriesScenes(), gallery::securityScenes(),
-                         gallery::transactionsScenes(), gallery::dashboardScenes()})
+                         gallery::transactionsScenes(), gallery::dashboardScenes(), gallery::settingsScenes()})
         for (const gallery::Scene &scene : group)
             scenes.push_back(scene);
     for (const gallery::Scene &scene : scenes) {

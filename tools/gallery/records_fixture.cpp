@@ -83,9 +83,9 @@ QHash<QString, QByteArray> answers()
 // connection.
 class AnsweringServer : public QTcpServer {
 public:
-    explicit AnsweringServer(QObject *parent)
+    AnsweringServer(QHash<QString, QByteArray> answers, QObject *parent)
         : QTcpServer(parent)
-        , m_answers(answers())
+        , m_answers(std::move(answers))
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection())
@@ -122,7 +122,8 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
-// Runs the event loop until done() holds, for at most kLoadLimitMs.
+} // namespace
+
 void waitUntil(const std::function<bool()> &done)
 {
     QEventLoop loop;
@@ -136,31 +137,45 @@ void waitUntil(const std::function<bool()> &done)
     loop.exec();
 }
 
+namespace {
+
 AnsweringServer &answeringServer()
 {
-    static auto *server = new AnsweringServer(qApp);
+    static auto *server = new AnsweringServer(answers(), qApp);
     return *server;
+}
+
+Container *signedInContainer(const AnsweringServer &server)
+{
+    ContainerOptions options;
+    options.secretStore = std::make_unique<MemorySecretStore>();
+    options.clock = std::make_unique<SystemClock>();
+    options.defaultServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    options.buildNumber = QStringLiteral("1");
+    auto *made = new Container(std::move(options), qApp);
+    bool saved = false;
+    [](Container *c, bool &done) -> QCoro::Task<> {
+        SessionTokens tokens{QStringLiteral("gallery-access"), QStringLiteral("gallery-refresh"), 3600};
+        co_await c->tokens().beginSession(std::move(tokens));
+        done = true;
+    }(made, saved);
+    waitUntil([&saved] { return saved; });
+    AuthController &auth = made->auth();
+    waitUntil([&auth] { return auth.state().user.has_value(); });
+    return made;
 }
 
 } // namespace
 
+Container *signedInContainer(QHash<QString, QByteArray> answers)
+{
+    return signedInContainer(*new AnsweringServer(std::move(answers), qApp));
+}
+
 Container &recordsContainer()
 {
     static Container *container = [] {
-        AnsweringServer *server = &answeringServer();
-        ContainerOptions options;
-        options.secretStore = std::make_unique<MemorySecretStore>();
-        options.clock = std::make_unique<SystemClock>();
-        options.defaultServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort());
-        options.buildNumber = QStringLiteral("1");
-        auto *made = new Container(std::move(options), qApp);
-        bool saved = false;
-        [](Container *c, bool &done) -> QCoro::Task<> {
-            SessionTokens tokens{QStringLiteral("gallery-access"), QStringLiteral("gallery-refresh"), 3600};
-            co_await c->tokens().beginSession(std::move(tokens));
-            done = true;
-        }(made, saved);
-        waitUntil([&saved] { return saved; });
+        Container *made = signedInContainer(answeringServer());
         DataQueries &queries = made->queries();
         const QueryWatch accounts(queries.accounts, qApp, [] {});
         const QueryWatch categories(queries.categories, qApp, [] {});

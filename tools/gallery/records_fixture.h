@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -22,6 +25,14 @@ void answerGet(const QString &path, const QByteArray &data);
 
 // Watches the query until it has loaded (or failed), so a scene shows it at once.
 void preload(QueryBase &query);
+
+// A signed-in container of its own whose server, inside this process, answers a GET of each
+// path given with its body as is, and everything else with 404. The user (GET /api/v1/me)
+// has been fetched when it returns.
+Container *signedInContainer(QHash<QString, QByteArray> answers);
+
+// Runs the event loop until done() holds, for at most ten seconds.
+void waitUntil(const std::function<bool()> &done);
 
 // A window around a screen, as the application's window is: the screen's forms and dialogs
 // then open over the whole window, floating button included.
