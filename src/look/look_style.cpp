@@ -126,4 +126,13 @@ QSize LookStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
+int LookStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
+{
+    // Hidden text shows as bullets on every platform, not as each platform's own mask.
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return QChar(u'\u2022').unicode();
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 } // namespace mirvo

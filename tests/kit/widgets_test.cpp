@@ -182,7 +182,9 @@ private slots:
     {
         TextField field(QStringLiteral("Κωδικός"));
         field.setPasswordMode(true);
+        field.setText(QStringLiteral("κλειδί"));
         QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(field.lineEdit()->displayText(), QString(6, QChar(u'\u2022')));
         auto *eye = field.findChild<IconButton *>();
         QVERIFY(eye);
         eye->click();

@@ -2,14 +2,38 @@
 
 #include "look/theme.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace mirvo;
 
 namespace {
+
+constexpr qint64 kSettleLimitMs = 1000;
+
+// Lets the animations a scene starts (a field's label floating up, a sheet sliding in) run to
+// their end, so that no picture catches one halfway. Endless ones, like a progress ring, never
+// end and are not waited for.
+void settle(const QWidget *widget)
+{
+    const auto animating = [widget] {
+        const QList<QAbstractAnimation *> animations = widget->findChildren<QAbstractAnimation *>();
+        return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation *animation) {
+            return animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0;
+        });
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (animating() && elapsed.elapsed() < kSettleLimitMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QApplication::processEvents();
+}
 
 bool render(const gallery::Scene &scene, int width, bool dark, const QDir &folder)
 {
@@ -23,6 +47,7 @@ bool render(const gallery::Scene &scene, int width, bool dark, const QDir &folde
     widget->show();
     for (int pass = 0; pass < 3; ++pass)
         QApplication::processEvents();
+    settle(widget);
     const QString file
         = folder.filePath(QStringLiteral("%1-%2-%3.png").arg(scene.name).arg(width).arg(dark ? "dark" : "light"));
     const bool saved = widget->grab().save(file);
@@ -38,8 +63,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: mirvo-gallery <output folder>\n";
+    if (argc < 2 || argc > 3) {
+        err << "usage: mirvo-gallery <output folder> [scene name prefix]\n";
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -55,7 +80,10 @@ int main(int argc, char *argv[])
                          gallery::transactionsScenes(), gallery::dashboardScenes(), gallery::settingsScenes()})
         for (const gallery::Scene &scene : group)
             scenes.push_back(scene);
+    const QString prefix = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const gallery::Scene &scene : scenes) {
+        if (!scene.name.startsWith(prefix))
+            continue;
         for (const int width : {400, 600, 1200}) {
             for (const bool dark : {false, true}) {
                 if (!render(scene, width, dark, folder)) {
