@@ -5,7 +5,9 @@
 #include "kit/icon_button.h"
 #include "kit/progress_ring.h"
 #include "kit/refresh_scroll_area.h"
+#include "kit/stacked_bar_chart.h"
 #include "look/theme.h"
+#include "month_section.h"
 #include "platform/clock.h"
 #include "platform/router.h"
 #include "ui/elements/error_retry.h"
@@ -13,15 +15,59 @@
 #include "ui/route_names.h"
 #include "update_banner.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace mirvo {
 
 namespace {
+
+// The control that has the keyboard inside the body, told apart by its kind and by what a
+// screen reader calls it (or, without a name, by its place among controls of its kind), so
+// that the same control of a body built anew can take the keyboard back.
+struct FocusedControl {
+    QByteArray kind;
+    QString name;
+    qsizetype place = -1;
+};
+
+QList<QWidget *> focusableOfKind(const QWidget *body, const QByteArray &kind)
+{
+    QList<QWidget *> found;
+    for (QWidget *candidate : body->findChildren<QWidget *>()) {
+        if ((candidate->focusPolicy() & Qt::TabFocus) && kind == candidate->metaObject()->className())
+            found.append(candidate);
+    }
+    return found;
+}
+
+std::optional<FocusedControl> focusedControlIn(const QWidget *body)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!body || !focused || !body->isAncestorOf(focused))
+        return std::nullopt;
+    const QByteArray kind = focused->metaObject()->className();
+    return FocusedControl{kind, focused->accessibleName(), focusableOfKind(body, kind).indexOf(focused)};
+}
+
+void giveFocusBack(const QWidget *body, const FocusedControl &control)
+{
+    const QList<QWidget *> candidates = focusableOfKind(body, control.kind);
+    const auto named = std::find_if(candidates.begin(), candidates.end(), [&control](const QWidget *candidate) {
+        return !control.name.isEmpty() && candidate->accessibleName() == control.name;
+    });
+    if (named != candidates.end())
+        (*named)->setFocus(Qt::OtherFocusReason);
+    else if (control.place >= 0 && control.place < candidates.size())
+        candidates.at(control.place)->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget *centred(QWidget *widget)
 {
@@ -164,8 +210,11 @@ void DashboardScreen::showFailure(std::exception_ptr error)
 
 void DashboardScreen::showBody(const Summary &summary)
 {
-    // New figures replace the sections; the view stays where it was.
+    // New figures replace the sections; the view, the keyboard and the chart's chosen month stay
+    // where they were.
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    const std::optional<FocusedControl> focused = focusedControlIn(m_body);
+    const int chosenMonth = m_body ? m_body->months()->chart()->currentColumn() : 0;
     auto *body = new DashboardBody(summary, monthOf(m_clock));
     connect(body, &DashboardBody::subscriptionsRequested, this, [this] { m_router.go(routes::kSubscriptions); });
     connect(body, &DashboardBody::accountsRequested, this, [this] { m_router.go(routes::kAccounts); });
@@ -179,6 +228,9 @@ void DashboardScreen::showBody(const Summary &summary)
     m_body = body;
     m_states->setCurrentWidget(m_scroll);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    body->months()->chart()->setCurrentColumn(chosenMonth);
+    if (focused)
+        giveFocusBack(body, *focused);
 }
 
 } // namespace mirvo

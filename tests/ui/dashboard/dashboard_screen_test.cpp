@@ -352,6 +352,23 @@ private slots:
         QCOMPARE(chart->currentColumn(), 11);
     }
 
+    void aRefreshKeepsTheKeyboardOnTheChosenMonth()
+    {
+        DashboardFixture f;
+        QVERIFY(f.open());
+        DashboardBody *before = f.body();
+        StackedBarChart *chart = before->months()->chart();
+        chart->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chart, Qt::Key_Right);
+        QTest::keyClick(chart, Qt::Key_Right);
+
+        QTest::keyClick(chart, Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&f, before] { return f.body() && f.body() != before; }));
+        StackedBarChart *again = f.body()->months()->chart();
+        QVERIFY(again->hasFocus());
+        QCOMPARE(again->currentColumn(), 2);
+    }
+
     void categoriesWithBudgetColoursInTheCurrentYear_data()
     {
         QTest::addColumn<int>("year");
