@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,19 @@ Json valueOf(simdjson::dom::element element)
     }
     case Type::OBJECT: {
         Json object = Json::object();
+        auto &members = object.get_ref<Json::object_t &>();
         // Named first: the loop would otherwise walk a temporary that is already gone.
         const simdjson::dom::object fields = element.get_object().value_unsafe();
-        for (const simdjson::dom::key_value_pair field : fields)
-            object[std::string(field.key)] = valueOf(field.value);
+        members.reserve(fields.size());
+        for (const simdjson::dom::key_value_pair field : fields) {
+            // Compared in place, without a key string for every look-up; a later duplicate wins.
+            const auto same = std::find_if(members.begin(), members.end(),
+                                           [&field](const auto &member) { return member.first == field.key; });
+            if (same == members.end())
+                members.emplace_back(std::string(field.key), valueOf(field.value));
+            else
+                same->second = valueOf(field.value);
+        }
         return object;
     }
     case Type::INT64:
@@ -52,7 +62,8 @@ Json valueOf(simdjson::dom::element element)
 
 std::optional<nlohmann::ordered_json> decodeJson(QByteArrayView text)
 {
-    // One parser per thread, reused: its buffers grow to the largest answer once.
+    // One parser per thread, reused: its buffers grow to the largest answer once. (Its own reused
+    // copy of the text measured slower than a padded copy made here.)
     thread_local simdjson::dom::parser parser;
     const simdjson::padded_string padded(text.data(), static_cast<size_t>(text.size()));
     simdjson::dom::element root;
