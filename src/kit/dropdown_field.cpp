@@ -78,7 +78,8 @@ void DropdownField::openList()
     const ColorScheme &s = Theme::scheme();
     for (int i = 0; i < m_items.size(); ++i) {
         const Item &item = m_items[i];
-        QAction *action = menu->addAction(item.text);
+        // A menu takes "&" for a shortcut's mark; names such as "Σπίτι & ενοίκιο" keep theirs.
+        QAction *action = menu->addAction(QString(item.text).replace(u'&', QStringLiteral("&&")));
         if (!item.iconName.isEmpty()) {
             const QColor color = item.iconColor.isValid() ? item.iconColor : s.onSurfaceVariant();
             action->setIcon(coloredIcon(item.iconName, color, devicePixelRatioF()));

@@ -233,11 +233,13 @@ private slots:
         auto host = window(400);
         auto *field = new DropdownField(QStringLiteral("Τύπος"), host.get());
         field->setItems({{QStringLiteral("Τράπεζα"), QStringLiteral("bank"), {}, {}},
-                         {QStringLiteral("Μετρητά"), QStringLiteral("cash"), {}, {}}});
+                         {QStringLiteral("Μετρητά & κάρτες"), QStringLiteral("cash"), {}, {}}});
         QSignalSpy picks(field, &DropdownField::activatedIndex);
         QTest::keyClick(field->lineEdit(), Qt::Key_Space);
         auto *menu = field->findChild<QMenu *>();
         QVERIFY(menu);
+        // A name's "&" is shown as written, never taken for a shortcut's mark.
+        QVERIFY(QKeySequence::mnemonic(menu->actions().at(1)->text()).isEmpty());
         menu->actions().at(1)->trigger();
         QCOMPARE(picks.count(), 1);
         QCOMPARE(field->currentValue().toString(), QStringLiteral("cash"));
