@@ -1,6 +1,7 @@
 #include "record_form.h"
 
 #include "form_action.h"
+#include "form_buttons.h"
 #include "kit/button.h"
 #include "kit/muted_label.h"
 #include "kit/switch.h"
@@ -19,7 +20,6 @@ RecordForm::RecordForm(const std::optional<QString> &name, std::optional<bool> a
     , m_texts(texts)
     , m_name(new TextField(tr("Όνομα")))
     , m_fields(new QVBoxLayout)
-    , m_saveButton(new Button(archived ? tr("Ενημέρωση") : tr("Αποθήκευση")))
     , m_save(new FormAction(this))
     , m_delete(new FormAction(this))
 {
@@ -42,17 +42,12 @@ RecordForm::RecordForm(const std::optional<QString> &name, std::optional<bool> a
             layout->addWidget(subtitle);
         }
     }
-    layout->addSpacing(4);
-    layout->addWidget(m_saveButton);
-    m_save->showProgressOn(m_saveButton);
+    const FormButtons buttons = addFormButtons(layout, archived.has_value(), *m_save);
+    m_saveButton = buttons.save;
+    m_deleteButton = buttons.remove;
     connect(m_saveButton, &Button::clicked, this, &RecordForm::submit);
-    if (archived) {
-        m_deleteButton = new Button(tr("Διαγραφή"), Button::Variant::text);
-        m_deleteButton->setDestructive(true);
-        m_save->disableWhileBusy(m_deleteButton);
+    if (m_deleteButton)
         connect(m_deleteButton, &Button::clicked, this, &RecordForm::askToDelete);
-        layout->addWidget(m_deleteButton, 0, Qt::AlignHCenter);
-    }
 }
 
 bool RecordForm::isBusy() const

@@ -69,7 +69,7 @@ private:
     TextField *m_name;
     QVBoxLayout *m_fields;
     Switch *m_archive = nullptr;
-    Button *m_saveButton;
+    Button *m_saveButton = nullptr;
     Button *m_deleteButton = nullptr;
     FormAction *m_save;
     FormAction *m_delete;

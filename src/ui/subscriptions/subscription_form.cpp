@@ -13,6 +13,7 @@
 #include "ui/elements/amount_field.h"
 #include "ui/elements/date_field.h"
 #include "ui/elements/form_action.h"
+#include "ui/elements/form_buttons.h"
 #include "ui/elements/sheets.h"
 
 #include <QLabel>
@@ -71,7 +72,6 @@ SubscriptionForm::SubscriptionForm(DataQueries &queries, Repo &repo, Clock &cloc
     , m_account(new DropdownField(tr("Λογαριασμός χρέωσης")))
     , m_category(new DropdownField(tr("Κατηγορία")))
     , m_notes(new TextField(tr("Σημειώσεις")))
-    , m_saveButton(new Button(m_existing ? tr("Ενημέρωση") : tr("Αποθήκευση")))
     , m_saving(new FormAction(this))
     , m_deleting(new FormAction(this))
 {
@@ -109,16 +109,12 @@ SubscriptionForm::SubscriptionForm(DataQueries &queries, Repo &repo, Clock &cloc
     }
     layout->addWidget(m_notes);
 
-    layout->addSpacing(4);
-    layout->addWidget(m_saveButton);
+    const FormButtons buttons = addFormButtons(layout, m_existing.has_value(), *m_saving);
+    m_saveButton = buttons.save;
+    m_deleteButton = buttons.remove;
     connect(m_saveButton, &Button::clicked, this, &SubscriptionForm::save);
-    m_saving->showProgressOn(m_saveButton);
-    if (m_existing) {
-        m_deleteButton = new Button(tr("Διαγραφή"), Button::Variant::text);
-        m_deleteButton->setDestructive(true);
-        layout->addWidget(m_deleteButton, 0, Qt::AlignHCenter);
+    if (m_deleteButton) {
         connect(m_deleteButton, &Button::clicked, this, [this] { remove(); });
-        m_saving->disableWhileBusy(m_deleteButton);
         m_deleting->showProgressOn(m_deleteButton);
         m_deleting->disableWhileBusy(m_saveButton);
     }

@@ -70,7 +70,7 @@ private:
     DropdownField *m_category;
     DateField *m_cancelled = nullptr;
     TextField *m_notes;
-    Button *m_saveButton;
+    Button *m_saveButton = nullptr;
     Button *m_deleteButton = nullptr;
     FormAction *m_saving;
     FormAction *m_deleting;

@@ -13,6 +13,7 @@
 #include "ui/elements/amount_field.h"
 #include "ui/elements/date_field.h"
 #include "ui/elements/form_action.h"
+#include "ui/elements/form_buttons.h"
 #include "ui/elements/messages.h"
 #include "ui/elements/record_look.h"
 #include "ui/elements/sheets.h"
@@ -91,7 +92,6 @@ TransactionForm::TransactionForm(DataQueries &queries, Repo &repo, const Clock &
                                               : ExpenseKind::one_off))
     , m_description(new TextField(tr("Περιγραφή")))
     , m_notes(new TextField(tr("Σημειώσεις")))
-    , m_saveButton(new Button(m_existing ? tr("Ενημέρωση") : tr("Αποθήκευση")))
     , m_saving(new FormAction(this))
     , m_deleting(new FormAction(this))
 {
@@ -142,18 +142,13 @@ TransactionForm::TransactionForm(DataQueries &queries, Repo &repo, const Clock &
     layout->addWidget(m_description);
     layout->addWidget(m_notes);
 
-    layout->addSpacing(4);
-    layout->addWidget(m_saveButton);
+    const FormButtons buttons = addFormButtons(layout, m_existing.has_value(), *m_saving);
+    m_saveButton = buttons.save;
+    m_deleteButton = buttons.remove;
     connect(m_saveButton, &Button::clicked, this, &TransactionForm::save);
-    m_saving->showProgressOn(m_saveButton);
-    if (m_existing) {
-        m_deleteButton = new Button(tr("Διαγραφή"), Button::Variant::text);
-        m_deleteButton->setDestructive(true);
-        layout->addWidget(m_deleteButton, 0, Qt::AlignHCenter);
+    // A delete under way leaves both buttons as they are; only a save makes the form busy.
+    if (m_deleteButton)
         connect(m_deleteButton, &Button::clicked, this, [this] { remove(); });
-        // A delete under way leaves both buttons as they are; only a save makes the form busy.
-        m_saving->disableWhileBusy(m_deleteButton);
-    }
 
     m_accountsWatch = QueryWatch(m_queries.accounts, this, [this] { refreshAccounts(); });
     m_categoriesWatch = QueryWatch(m_queries.categories, this, [this] { refreshCategories(); });

@@ -93,7 +93,7 @@ private:
     ExpenseKindPicker *m_kind;
     TextField *m_description;
     TextField *m_notes;
-    Button *m_saveButton;
+    Button *m_saveButton = nullptr;
     Button *m_deleteButton = nullptr;
     FormAction *m_saving;
     FormAction *m_deleting;
