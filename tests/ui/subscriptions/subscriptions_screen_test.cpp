@@ -233,8 +233,9 @@ private slots:
         QCOMPARE(form->intervalField()->currentValue().toLongLong(), qlonglong(1));
         QCOMPARE(form->firstChargeField()->dateText(), isoOf(app.container->clock().today()));
         QCOMPARE(form->accountField()->currentValue().toString(), QStringLiteral("acc-bank"));
+        // The categories are a query of their own and may arrive after the accounts.
+        QTRY_COMPARE(form->categoryField()->items().size(), 1);
         QCOMPARE(form->categoryField()->currentIndex(), -1);
-        QCOMPARE(form->categoryField()->items().size(), 1);
         QVERIFY(!form->cancelledField());
         QVERIFY(!form->deleteButton());
 
