@@ -31,6 +31,14 @@ Json payloadOf(HttpResponse &response)
     return data == response.body.end() ? Json() : std::move(*data);
 }
 
+// How a request ends that its owner no longer waits for.
+HttpResponse cancelled()
+{
+    HttpResponse response;
+    response.outcome = HttpOutcome::Cancelled;
+    return response;
+}
+
 bool isUnauthorized(const HttpResponse &response)
 {
     return response.outcome == HttpOutcome::Answered && response.status == 401;
@@ -80,6 +88,7 @@ Api::Request Api::refreshRequest(const QString &refreshToken)
 Api::Api(QString baseUrl, TokenStore &tokens, const Clock &clock, SignOutCallback signOut, HttpTimeouts timeouts)
     : m_baseUrl(std::move(baseUrl))
     , m_tokens(tokens)
+    , m_tokensLifetime(tokens.lifetime())
     , m_clock(clock)
     , m_signOut(std::move(signOut))
     , m_timeouts(timeouts)
@@ -137,19 +146,27 @@ QCoro::Task<HttpResponse> Api::dispatch(Request request)
     QByteArray authorization;
     if (!request.noAuth) {
         const qint64 expiresAt = co_await m_tokens.accessExpMs();
+        if (ownersGone())
+            co_return cancelled();
         // Compared this way round, an expiry saturated at either end cannot overflow.
-        if (expiresAt < m_clock.nowMs() + kRenewBeforeMs)
+        if (expiresAt < m_clock.nowMs() + kRenewBeforeMs) {
             co_await refresh();
+            if (ownersGone())
+                co_return cancelled();
+        }
         if (const auto token = co_await m_tokens.access())
             authorization = "Bearer " + token->toUtf8();
     }
     HttpResponse response = co_await transmit(request, authorization);
-    if (response.succeeded() || request.noAuth)
+    if (response.succeeded() || request.noAuth || ownersGone())
         co_return response;
 
     const QString code = serverCode(response);
     if (isUnauthorized(response) && code == QLatin1String("TOKEN_INVALID") && !request.retried) {
-        if (co_await refresh()) {
+        const bool renewed = co_await refresh();
+        if (ownersGone())
+            co_return response;
+        if (renewed) {
             request.retried = true;
             co_return co_await dispatch(std::move(request));
         }
@@ -196,10 +213,12 @@ QCoro::Task<bool> Api::renewTokens()
 {
     const TokenStore::Session session = m_tokens.session();
     const auto refreshToken = co_await m_tokens.refresh();
-    if (!refreshToken)
+    if (!refreshToken || ownersGone())
         co_return false;
     const Request request = refreshRequest(*refreshToken);
     HttpResponse response = co_await transmit(request, {});
+    if (ownersGone())
+        co_return false;
     if (!response.succeeded()) {
         if (isUnauthorized(response))
             co_await signOutIfStill(session);
@@ -219,7 +238,7 @@ QCoro::Task<> Api::signOutLocally()
 {
     const auto self = shared_from_this();
     co_await m_tokens.clear();
-    if (m_signOut)
+    if (m_signOut && !ownersGone())
         m_signOut();
 }
 

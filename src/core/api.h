@@ -88,9 +88,13 @@ private:
     QCoro::Task<bool> renewTokens();
     // A 401 ends the session only if it is still the one the request started in.
     QCoro::Task<> signOutIfStill(TokenStore::Session session);
+    // Whether the token store and the clock, which the owner lends, are gone: then a request
+    // that resumes ends without touching them.
+    bool ownersGone() const { return m_tokensLifetime.expired(); }
 
     QString m_baseUrl;
     TokenStore &m_tokens;
+    std::weak_ptr<const void> m_tokensLifetime;
     const Clock &m_clock;
     SignOutCallback m_signOut;
     HttpTimeouts m_timeouts;

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace mirvo {
@@ -42,6 +43,9 @@ public:
     TokenStore(SecretStore &store, const Clock &clock);
 
     Session session() const { return m_session; }
+    // Expires with this store: a request still under way when its owner is torn down tells by
+    // it that the store, and the clock lent with it, are gone.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     // Starts a new session with the tokens of a sign-in.
     QCoro::Task<> beginSession(SessionTokens tokens);
@@ -64,6 +68,7 @@ private:
     SecretStore &m_store;
     const Clock &m_clock;
     Session m_session = 0;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 }

@@ -119,6 +119,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(container->api()->get("/api/v1/accounts")));
         QCOMPARE(auth.state().status, AuthStatus::signedOut);
     }
+
+    // A request still renewing its token when the program closes must not touch the token store,
+    // the clock or the session of the container that is gone when the answer comes.
+    void aRenewalUnderWayOutlivesItsContainerHarmlessly()
+    {
+        FakeServer server;
+        serveUser(server, "maria@example.gr");
+        auto container = makeContainer(server.url());
+        auto &auth = container->auth();
+        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
+        runTask(auth.login("maria@example.gr", "pw"));
+        Reply renewed = Reply::data({{"accessToken", "a-2"}, {"refreshToken", "r-2"}, {"accessExpiresIn", 900}});
+        renewed.held = true;
+        server.on("POST", "/api/v1/auth/refresh", renewed);
+        auto &clock = static_cast<TestClock &>(container->clock());
+        clock.setNowMs(clock.nowMs() + 3600'000);
+
+        bool ended = false;
+        [](std::shared_ptr<Api> api, bool &done) -> QCoro::Task<> {
+            try {
+                co_await api->get(QStringLiteral("/api/v1/accounts"));
+            } catch (const ApiException &) {
+            }
+            done = true;
+        }(container->api(), ended);
+        QTRY_COMPARE(server.count("POST", "/api/v1/auth/refresh"), 1);
+        container.reset();
+        server.releaseHeld();
+        QTRY_VERIFY(ended);
+    }
 };
 
 QTEST_GUILESS_MAIN(ContainerTest)
