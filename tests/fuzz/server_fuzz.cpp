@@ -5,8 +5,8 @@
 //   (empty line)
 //   body
 //
-// handed to the same routes the HTTP layer calls, as the demo user (signed in once per
-// process) unless the input brings its own Authorization header. Whatever comes in, the answer
+// handed to the same routes the HTTP layer calls, as the signed-in demo user unless the input
+// brings its own Authorization header. Whatever comes in, the answer
 // is never a server error, and every answer of the API is JSON.
 
 #include "database.h"
@@ -14,7 +14,6 @@
 #include "demo.h"
 #include "http_json.h"
 #include "http_server.h"
-#include "outbox.h"
 #include "server.h"
 #include "sessions.h"
 
@@ -114,7 +113,7 @@ http::Request requestOf(std::string_view text)
     return request;
 }
 
-// A server with the demo user in a database in memory, its mails in a directory of its own.
+// A server with the demo user, its database and mails in a scratch directory of its own.
 class World {
 public:
     World()
@@ -139,13 +138,14 @@ public:
         return m_token;
     }
 
-    // Mails pile up as inputs register and ask for links; none of them is read here.
-    void dropMails() { std::filesystem::remove_all(m_server->outbox().directory()); }
-
 private:
     static std::string makeDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mirvo-fuzz-XXXXXX").string();
+        // In memory where the system offers it: every commit waits for its sync, and there that costs nothing.
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base
+            = std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "mirvo-fuzz-XXXXXX").string();
         require(mkdtemp(pattern.data()) != nullptr, "a scratch directory is made");
         return pattern;
     }
@@ -153,7 +153,7 @@ private:
     static ServerOptions optionsFor(const std::string &dir)
     {
         ServerOptions options;
-        options.databasePath = ":memory:";
+        options.databasePath = dir + "/mirvo.db";
         options.outboxDir = dir + "/outbox";
         options.quiet = true;
         options.threads = 1;
@@ -195,13 +195,21 @@ private:
     std::string m_token;
 };
 
+// Records, audit entries and mails pile up as inputs add them, and every list and export grows
+// slower with them; a fresh world now and then keeps each input as quick as the first.
+constexpr int kInputsPerWorld = 2000;
+
 std::unique_ptr<World> world;
+int inputsInWorld = 0;
 
 // The demo user's token; a fresh world when an input has locked the demo user out for good.
 std::string liveToken()
 {
-    if (!world)
+    if (!world || ++inputsInWorld > kInputsPerWorld) {
+        world.reset();
         world = std::make_unique<World>();
+        inputsInWorld = 0;
+    }
     std::string token = world->token();
     if (token.empty()) {
         world = std::make_unique<World>();
@@ -211,13 +219,10 @@ std::string liveToken()
     return token;
 }
 
-constexpr int kInputsBetweenMailCleanups = 1000;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static int inputs = 0;
     const std::string token = liveToken();
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     http::Request request = requestOf(text);
@@ -233,10 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      response.body.c_str());
     require(response.status < 500, "no request is answered with a server error", std::string(text));
     if (request.path.starts_with("/api/")) {
-        require(!Json::parse(response.body, nullptr, false).is_discarded(), "an answer of the API is JSON",
-                std::string(text));
+        require(Json::accept(response.body), "an answer of the API is JSON", std::string(text));
     }
-    if (++inputs % kInputsBetweenMailCleanups == 0)
-        world->dropMails();
     return 0;
 }
