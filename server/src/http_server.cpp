@@ -225,22 +225,6 @@ struct Dispatcher {
         return send(server, connection, response);
     }
 
-    static void dispatch(HttpServer &server, HttpServer::Exchange &exchange)
-    {
-        Request &request = exchange.request;
-        for (const auto &route : server.m_routes) {
-            if (route.method == request.method && std::regex_match(request.path, request.matches, route.pattern)) {
-                route.handler(request, exchange.response);
-                return;
-            }
-        }
-        request.matches = std::smatch();
-        if (server.m_notFound)
-            server.m_notFound(request, exchange.response);
-        else
-            exchange.response.status = 404;
-    }
-
     // Called with the headers, again with each piece of the body, and once more when the body is complete.
     static MHD_Result access(void *cls, MHD_Connection *connection, const char *url, const char *method, const char *,
                              const char *uploadData, size_t *uploadSize, void **state)
@@ -298,13 +282,10 @@ struct Dispatcher {
 
     static MHD_Result handOver(HttpServer &server, MHD_Connection *connection, HttpServer::Exchange &exchange)
     {
-        Request &request = exchange.request;
-        if (lowerCase(request.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
-            addFormFields(request.body, request.params);
         exchange.handed = true;
         MHD_suspend_connection(connection);
         const bool queued = server.m_workers->submit([&server, &exchange, connection] {
-            dispatch(server, exchange);
+            server.handle(exchange.request, exchange.response);
             exchange.answered = true;
             MHD_resume_connection(connection);
         });
@@ -338,6 +319,23 @@ HttpServer::~HttpServer()
 void HttpServer::route(const std::string &method, const std::string &pattern, Handler handler)
 {
     m_routes.push_back({method, std::regex(pattern), std::move(handler)});
+}
+
+void HttpServer::handle(Request &request, Response &response) const
+{
+    if (lowerCase(request.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
+        addFormFields(request.body, request.params);
+    for (const auto &route : m_routes) {
+        if (route.method == request.method && std::regex_match(request.path, request.matches, route.pattern)) {
+            route.handler(request, response);
+            return;
+        }
+    }
+    request.matches = std::smatch();
+    if (m_notFound)
+        m_notFound(request, response);
+    else
+        response.status = 404;
 }
 
 void HttpServer::setNotFoundHandler(Handler handler)

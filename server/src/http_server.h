@@ -70,6 +70,9 @@ public:
 
     // Routes are tried in the order added; the path must match `pattern` whole.
     void route(const std::string &method, const std::string &pattern, Handler handler);
+    // Answers one complete request, as a worker does for each that arrives: a form body's fields join
+    // the parameters, then the first route that takes it runs (or the answer for paths no route takes).
+    void handle(Request &request, Response &response) const;
     // Answers for paths that no route takes.
     void setNotFoundHandler(Handler handler);
     // Answers when a request breaks a limit (`status` 413 or 431 already set).

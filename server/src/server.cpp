@@ -179,6 +179,11 @@ Outbox &Server::outbox()
     return *m_outbox;
 }
 
+void Server::handle(http::Request &request, http::Response &response)
+{
+    m_http->handle(request, response);
+}
+
 void Server::settle()
 {
     const std::lock_guard lock(m_db->mutex());

@@ -10,6 +10,8 @@
 
 namespace mirvo::server::http {
 class HttpServer;
+struct Request;
+struct Response;
 struct TlsFiles;
 } // namespace mirvo::server::http
 
@@ -44,6 +46,8 @@ public:
     const std::string &publicUrl() const;
     Database &database();
     Outbox &outbox();
+    // Answers one request without any socket, through the same routes as the listening server.
+    void handle(http::Request &request, http::Response &response);
     // Runs the work that answers given so far have left (tests look at mails and tables after it).
     void settle();
     const ServerOptions &options() const { return m_options; }
