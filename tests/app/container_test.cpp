@@ -47,6 +47,18 @@ void serveUser(FakeServer &server, const std::string &email)
     server.on("POST", "/api/v1/auth/logout", Reply::data(nullptr));
 }
 
+// A container signed in as maria@example.gr on the given server.
+std::unique_ptr<Container> signedInContainer(FakeServer &server)
+{
+    serveUser(server, "maria@example.gr");
+    auto container = makeContainer(server.url());
+    auto &auth = container->auth();
+    if (!QTest::qWaitFor([&auth] { return auth.state().status == AuthStatus::signedOut; }))
+        return nullptr;
+    runTask(auth.login("maria@example.gr", "pw"));
+    return container;
+}
+
 }
 
 class ContainerTest : public QObject {
@@ -110,14 +122,11 @@ private slots:
     void rejectedSessionSignsOutThroughTheClient()
     {
         FakeServer server;
-        serveUser(server, "maria@example.gr");
-        auto container = makeContainer(server.url());
-        auto &auth = container->auth();
-        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
-        runTask(auth.login("maria@example.gr", "pw"));
+        auto container = signedInContainer(server);
+        QVERIFY(container);
         server.on("GET", "/api/v1/accounts", Reply::error(401, "SESSION_REVOKED"));
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(container->api()->get("/api/v1/accounts")));
-        QCOMPARE(auth.state().status, AuthStatus::signedOut);
+        QCOMPARE(container->auth().state().status, AuthStatus::signedOut);
     }
 
     // A request still renewing its token when the program closes must not touch the token store,
@@ -125,11 +134,8 @@ private slots:
     void aRenewalUnderWayOutlivesItsContainerHarmlessly()
     {
         FakeServer server;
-        serveUser(server, "maria@example.gr");
-        auto container = makeContainer(server.url());
-        auto &auth = container->auth();
-        QTRY_COMPARE(auth.state().status, AuthStatus::signedOut);
-        runTask(auth.login("maria@example.gr", "pw"));
+        auto container = signedInContainer(server);
+        QVERIFY(container);
         Reply renewed = Reply::data({{"accessToken", "a-2"}, {"refreshToken", "r-2"}, {"accessExpiresIn", 900}});
         renewed.held = true;
         server.on("POST", "/api/v1/auth/refresh", renewed);
