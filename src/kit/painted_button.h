@@ -18,7 +18,8 @@ struct PaintedButtonSetup {
 };
 
 // The set-up that every custom-painted button of the kit shares: a pointing hand, focus by
-// Tab as well as by click, and hover events so that its state layer follows the pointer.
+// Tab as well as by click, hover events so that its state layer follows the pointer, and Enter
+// pressing it as Space does.
 void setUpPaintedButton(QAbstractButton &button, const PaintedButtonSetup &setup = {});
 
 } // namespace mirvo

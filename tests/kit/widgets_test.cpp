@@ -32,6 +32,7 @@ using namespace mirvo;
 
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
 Q_DECLARE_METATYPE(std::function<QAbstractButton *()>)
+Q_DECLARE_METATYPE(std::function<QAbstractButton *(QWidget *)>)
 
 namespace {
 
@@ -175,6 +176,39 @@ private slots:
         QCOMPARE(clicks.count(), 0);
         button.setBusy(false);
         button.click();
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void enterPressesAFocusedButtonOutsideADialog_data()
+    {
+        using Build = std::function<QAbstractButton *(QWidget *)>;
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<int>("key");
+        const Build button
+            = [](QWidget *host) { return new Button(QStringLiteral("Αποθήκευση"), Button::Variant::filled, host); };
+        const Build floating = [](QWidget *host) {
+            return new FloatingActionButton(QStringLiteral("add"), QStringLiteral("Νέα κίνηση"), host);
+        };
+        const Build icon
+            = [](QWidget *host) { return new IconButton(QStringLiteral("refresh"), QStringLiteral("Ανανέωση"), host); };
+        QTest::addRow("button, Return") << button << int(Qt::Key_Return);
+        QTest::addRow("floating button, Return") << floating << int(Qt::Key_Return);
+        QTest::addRow("floating button, keypad Enter") << floating << int(Qt::Key_Enter);
+        QTest::addRow("icon button, Return") << icon << int(Qt::Key_Return);
+    }
+    void enterPressesAFocusedButtonOutsideADialog()
+    {
+        QFETCH(std::function<QAbstractButton *(QWidget *)>, build);
+        QFETCH(int, key);
+        auto host = window(400, 200);
+        QAbstractButton *pressed = build(host.get());
+        pressed->show();
+        pressed->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        QTest::keyClick(pressed, Qt::Key(key));
+        QCOMPARE(clicks.count(), 1);
+        pressed->setEnabled(false);
+        QTest::keyClick(pressed, Qt::Key(key));
         QCOMPARE(clicks.count(), 1);
     }
 
