@@ -1,6 +1,7 @@
 #include "settings_row.h"
 
 #include "kit/paint_helpers.h"
+#include "kit/painted_button.h"
 #include "look/colors.h"
 #include "look/icons.h"
 
@@ -38,9 +39,7 @@ SettingsRow::SettingsRow(const QString &iconName, const QString &title, QWidget 
     , m_subtitle(rowText(TextStyle::bodyMedium))
 {
     setAccessibleName(title);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
+    setUpPaintedButton(*this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -175,10 +174,6 @@ void SettingsRow::paintEvent(QPaintEvent *)
 void SettingsRow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        click();
-        return;
     case Qt::Key_Down:
         focusNextChild();
         return;
