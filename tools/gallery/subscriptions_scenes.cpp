@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "records_fixture.h"
 
 #include "app/container.h"
 #include "kit/dropdown_field.h"
@@ -112,9 +113,11 @@ void fillChoices(SubscriptionForm *form, const QString &accountId)
 template<typename Open>
 QWidget *overList(Open open)
 {
+    // In a window of its own, as in the application, so the sheet covers the add button.
     QWidget *page = listPage();
+    QWidget *window = inWindow(page);
     QTimer::singleShot(0, page, [page, open] { open(page); });
-    return page;
+    return window;
 }
 
 QWidget *newForm()
