@@ -352,7 +352,7 @@ private slots:
         ErrorRetry *failure = nullptr;
         QTRY_VERIFY((failure = f.page()->findChild<ErrorRetry *>()) && failure->isVisible());
         f.server.on("GET", kAccountsPath, Reply::data(Json::array({accountJson("a1", "Πορτοφόλι", 2500)})));
-        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTest::keyClick(failure->retryButton(), Qt::Key_Space);
         QTRY_COMPARE(f.tiles().size(), 1);
         QVERIFY(f.total());
     }

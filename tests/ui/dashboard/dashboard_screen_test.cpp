@@ -475,7 +475,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&f] { return f.screen() && f.screen()->findChild<ErrorRetry *>(); }, 20000));
         auto *failure = f.screen()->findChild<ErrorRetry *>();
         QCOMPARE(failure->message(), QStringLiteral("Ο διακομιστής δεν απαντά"));
-        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTest::keyClick(failure->retryButton(), Qt::Key_Space);
         QVERIFY(f.open());
     }
 

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(sheet);
         QTRY_COMPARE(sheet->rows().size(), 2);
         f.server.on("DELETE", kSessionsPath + "/s2", Reply::error(404, "NOT_FOUND", "Δεν βρέθηκε."));
-        QTest::mouseClick(sheet->rows()[1]->revokeButton(), Qt::LeftButton);
+        QTest::keyClick(sheet->rows()[1]->revokeButton(), Qt::Key_Space);
         QTRY_COMPARE(f.messageBarText(), "Δεν βρέθηκε.");
         QCOMPARE(titlesOf(sheet), (QStringList{"Linux PC (αυτή)", "Pixel 8"}));
         QCOMPARE(f.server.count("GET", kSessionsPath), 1);
@@ -192,7 +192,7 @@ private slots:
         auto *failure = qobject_cast<ErrorRetry *>(sheet->states()->currentWidget());
         QCOMPARE(failure->message(), "Ο διακομιστής δεν απαντά.");
         f.server.on("GET", kSessionsPath, Reply::data(Json::array({sessionJson("s1", "Linux PC", true)})));
-        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTest::keyClick(failure->retryButton(), Qt::Key_Space);
         QTRY_COMPARE(titlesOf(sheet), QStringList{"Linux PC (αυτή)"});
     }
 };

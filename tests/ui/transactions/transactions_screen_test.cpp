@@ -260,7 +260,7 @@ private slots:
         QVERIFY(screen->addButton()->isEnabled());
         QVERIFY(screen->monthRow()->nextButton()->isEnabled());
         f.server.on("GET", kTransactionsPath, Reply::data(december()));
-        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTest::keyClick(failure->retryButton(), Qt::Key_Space);
         QTRY_COMPARE(screen->body(), screen->list());
     }
 };
