@@ -4,7 +4,6 @@
 #include "busy_month.h"
 
 #include "core/format.h"
-#include "core/json_decoder.h"
 #include "data/models.h"
 
 #include <benchmark/benchmark.h>

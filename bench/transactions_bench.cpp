@@ -4,7 +4,8 @@
 
 #include "busy_month.h"
 
-#include "core/json_decoder.h"
+#include "core/api.h"
+#include "core/json_document.h"
 #include "data/models.h"
 #include "look/theme.h"
 #include "ui/transactions/month_listing.h"
@@ -22,17 +23,17 @@ using mirvo::bench::busyMonth;
 using mirvo::bench::Json;
 using mirvo::bench::kMonthOfTransactions;
 
-QList<mirvo::Transaction> modelsOf(Json answer)
+QList<mirvo::Transaction> modelsOf(const mirvo::JsonDocument &answer)
 {
-    const auto data = answer.find("data");
-    return mirvo::modelsFromJson<mirvo::Transaction>(data == answer.end() ? Json() : std::move(*data));
+    return mirvo::modelsFromJson<mirvo::Transaction>(mirvo::payloadOf(answer));
 }
 
+// As the client does it: the answer decoded, and the records read in place.
 void bytesToModels(benchmark::State &state)
 {
     const QByteArray answer = QByteArray::fromStdString(busyMonth().answer);
     for (auto _ : state) {
-        QList<mirvo::Transaction> transactions = modelsOf(*mirvo::decodeJson(answer));
+        QList<mirvo::Transaction> transactions = modelsOf(*mirvo::JsonDocument::parse(answer));
         benchmark::DoNotOptimize(transactions);
     }
     state.counters["answerKB"] = static_cast<double>(answer.size()) / 1024.0;
@@ -45,7 +46,7 @@ void bytesToModelsWithTheGeneralParser(benchmark::State &state)
 {
     const std::string &answer = busyMonth().answer;
     for (auto _ : state) {
-        QList<mirvo::Transaction> transactions = modelsOf(Json::parse(answer));
+        QList<mirvo::Transaction> transactions = modelsOf(mirvo::JsonDocument(Json::parse(answer)));
         benchmark::DoNotOptimize(transactions);
     }
     state.SetItemsProcessed(state.iterations() * kMonthOfTransactions);
@@ -54,7 +55,7 @@ BENCHMARK(bytesToModelsWithTheGeneralParser)->Unit(benchmark::kMicrosecond);
 
 const QList<mirvo::Transaction> &month()
 {
-    static const QList<mirvo::Transaction> transactions = modelsOf(Json::parse(busyMonth().answer));
+    static const QList<mirvo::Transaction> transactions = modelsOf(mirvo::JsonDocument(Json::parse(busyMonth().answer)));
     return transactions;
 }
 

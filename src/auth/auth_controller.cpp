@@ -36,7 +36,7 @@ QString messageOr(const Json &answer, const QString &fallback)
 
 }
 
-User User::fromJson(const Json &object)
+User User::fromJson(JsonValue object)
 {
     const RecordReader user(object, "User");
     return {user.requiredText("id"), user.requiredText("email"), user.textFormOr("currency", QStringLiteral("EUR")),

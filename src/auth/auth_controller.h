@@ -21,7 +21,7 @@ struct User {
     QString sessionId;
 
     // Throws MalformedRecord for an answer without a text id or e-mail.
-    static User fromJson(const Json &object);
+    static User fromJson(JsonValue object);
 };
 
 struct AuthState {

@@ -6,29 +6,19 @@ namespace {
 constexpr qint64 kRenewBeforeMs = 30'000;
 
 // The server's error envelope, when the answer carries one.
-const Json *errorEnvelope(const HttpResponse &response)
+std::optional<JsonValue> errorEnvelope(const HttpResponse &response)
 {
-    if (response.outcome != HttpOutcome::Answered || !response.body.is_object())
-        return nullptr;
-    const Json &error = RecordReader(response.body, "answer")["error"];
-    return error.is_object() ? &error : nullptr;
+    if (response.outcome != HttpOutcome::Answered || !response.body.root().isObject())
+        return std::nullopt;
+    const JsonValue error = response.body.root()["error"];
+    return error.isObject() ? std::optional(error) : std::nullopt;
 }
 
 // The `code` of the server's error envelope, if the answer carries one.
 QString serverCode(const HttpResponse &response)
 {
-    const Json *error = errorEnvelope(response);
+    const std::optional<JsonValue> error = errorEnvelope(response);
     return error ? RecordReader(*error, "error").textFormOr("code", QString()) : QString();
-}
-
-// The payload of a successful answer: `data` of an object, anything else as it came. Taken
-// out of the answer rather than copied: a month of transactions is a large tree.
-Json payloadOf(HttpResponse &response)
-{
-    if (!response.body.is_object())
-        return std::move(response.body);
-    const auto data = response.body.find("data");
-    return data == response.body.end() ? Json() : std::move(*data);
 }
 
 // How a request ends that its owner no longer waits for.
@@ -53,6 +43,12 @@ QString outcomeName(const HttpResponse &response)
 
 }
 
+JsonValue payloadOf(const JsonDocument &answer)
+{
+    const JsonValue root = answer.root();
+    return root.isObject() ? root["data"] : root;
+}
+
 ApiException::ApiException(QString code, QString message)
     : RetryableError(message.toStdString())
     , m_code(std::move(code))
@@ -62,7 +58,7 @@ ApiException::ApiException(QString code, QString message)
 
 ApiException ApiException::from(const HttpResponse &failure)
 {
-    if (const Json *error = errorEnvelope(failure)) {
+    if (const std::optional<JsonValue> error = errorEnvelope(failure)) {
         const RecordReader envelope(*error, "error");
         return ApiException(envelope.textFormOr("code", QStringLiteral("ERROR")),
                             envelope.textFormOr("message", QStringLiteral("Σφάλμα")));
@@ -124,7 +120,18 @@ QCoro::Task<Json> Api::del(QString path, std::optional<Json> body, QueryParams q
     return run({"DELETE", std::move(path), std::move(query), std::move(body)});
 }
 
+QCoro::Task<JsonDocument> Api::fetch(QString path, QueryParams query)
+{
+    return answerTo({"GET", std::move(path), std::move(query), std::nullopt});
+}
+
 QCoro::Task<Json> Api::run(Request request)
+{
+    const JsonDocument answer = co_await answerTo(std::move(request));
+    co_return payloadOf(answer).toJson();
+}
+
+QCoro::Task<JsonDocument> Api::answerTo(Request request)
 {
     const auto self = shared_from_this();
     HttpResponse response;
@@ -137,7 +144,7 @@ QCoro::Task<Json> Api::run(Request request)
     }
     if (!response.succeeded())
         throw ApiException::from(response);
-    co_return payloadOf(response);
+    co_return std::move(response.body);
 }
 
 QCoro::Task<HttpResponse> Api::dispatch(Request request)
@@ -224,7 +231,7 @@ QCoro::Task<bool> Api::renewTokens()
             co_await signOutIfStill(session);
         co_return false;
     }
-    SessionTokens renewed = SessionTokens::fromJson(payloadOf(response));
+    SessionTokens renewed = SessionTokens::fromJson(payloadOf(response.body));
     co_return co_await m_tokens.renew(session, std::move(renewed));
 }
 

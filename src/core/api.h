@@ -56,6 +56,9 @@ public:
     QCoro::Task<Json> put(QString path, std::optional<Json> body = std::nullopt);
     QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt);
     QCoro::Task<Json> del(QString path, std::optional<Json> body = std::nullopt, QueryParams query = {});
+    // The whole answer to a GET as it arrived, for records read in place (see payloadOf)
+    // rather than through a tree: the long lists.
+    QCoro::Task<JsonDocument> fetch(QString path, QueryParams query = {});
 
     // Forgets the tokens, then tells the session it has ended.
     QCoro::Task<> signOutLocally();
@@ -81,6 +84,7 @@ private:
     static Request refreshRequest(const QString &refreshToken);
 
     QCoro::Task<Json> run(Request request);
+    QCoro::Task<JsonDocument> answerTo(Request request);
     QCoro::Task<HttpResponse> dispatch(Request request);
     QCoro::Task<HttpResponse> transmit(const Request &request, QByteArray authorization);
     QCoro::Task<bool> refresh();
@@ -101,6 +105,9 @@ private:
     QNetworkAccessManager m_network;
     std::shared_ptr<RefreshFlight> m_refreshInFlight;
 };
+
+// The payload of a successful answer: its `data`, or the whole answer when it is not an object.
+JsonValue payloadOf(const JsonDocument &answer);
 
 // The API client that is current at the moment of the call.
 using ApiSource = std::function<std::shared_ptr<Api>()>;

@@ -1,6 +1,5 @@
 #include "http.h"
 
-#include "json_decoder.h"
 #include "platform/completion.h"
 
 #include <QNetworkReply>
@@ -63,15 +62,15 @@ HttpOutcome failureKind(QNetworkReply::NetworkError error)
     }
 }
 
-Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+JsonDocument decodeBody(const QByteArray &bytes, const QByteArray &contentType)
 {
     if (bytes.isEmpty())
-        return nullptr;
+        return JsonDocument();
     if (contentType.contains("json")) {
-        if (std::optional<Json> parsed = decodeJson(bytes))
+        if (std::optional<JsonDocument> parsed = JsonDocument::parse(bytes))
             return std::move(*parsed);
     }
-    return bytes.toStdString();
+    return JsonDocument(bytes.toStdString());
 }
 
 // Qt says that a request went out only when it has a body (requestSent), so the connection

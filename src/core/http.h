@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/json_document.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -14,7 +15,6 @@
 
 namespace mirvo {
 
-using Json = nlohmann::ordered_json;
 using QueryParams = QList<QPair<QString, QString>>;
 
 struct HttpTimeouts {
@@ -47,7 +47,7 @@ struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::Unknown;
     int status = 0;
     // Decoded JSON when the answer says it is JSON, else the text; null when empty.
-    Json body;
+    JsonDocument body;
 
     bool succeeded() const { return outcome == HttpOutcome::Answered && status >= 200 && status <= 299; }
 };

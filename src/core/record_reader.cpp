@@ -8,15 +8,9 @@
 namespace mirvo {
 namespace {
 
-const Json &absent()
+QString textOf(JsonValue text)
 {
-    static const Json kNull;
-    return kNull;
-}
-
-QString textOf(const Json &text)
-{
-    const auto &utf8 = text.get_ref<const std::string &>();
+    const std::string_view utf8 = text.text();
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -49,21 +43,21 @@ qint64 decimalIntegerOr0(std::string_view text)
 }
 
 template<typename Round>
-qint64 readIntRounded(const Json &value, Round round)
+qint64 readIntRounded(JsonValue value, Round round)
 {
-    switch (value.type()) {
-    case Json::value_t::number_integer:
-        return value.get<qint64>();
-    case Json::value_t::number_unsigned: {
-        // Only values beyond qint64 are stored unsigned; they saturate.
-        const auto unsignedValue = value.get<std::uint64_t>();
-        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+    switch (value.kind()) {
+    case JsonValue::Kind::integer:
+        return value.integer();
+    case JsonValue::Kind::unsignedInteger: {
+        // Values beyond qint64 saturate.
+        const quint64 unsignedValue = value.unsignedInteger();
+        constexpr auto kMax = static_cast<quint64>(std::numeric_limits<qint64>::max());
         return unsignedValue > kMax ? std::numeric_limits<qint64>::max() : static_cast<qint64>(unsignedValue);
     }
-    case Json::value_t::number_float:
-        return saturated(round(value.get<double>()));
-    case Json::value_t::string:
-        return decimalIntegerOr0(value.get_ref<const std::string &>());
+    case JsonValue::Kind::real:
+        return saturated(round(value.real()));
+    case JsonValue::Kind::text:
+        return decimalIntegerOr0(value.text());
     default:
         // The text form of null, a flag, an object or a list is never a decimal integer.
         return 0;
@@ -77,43 +71,37 @@ void throwMalformed(const std::string &what)
     throw MalformedRecord(what);
 }
 
-qint64 readInt(const Json &value)
+qint64 readInt(JsonValue value)
 {
     return readIntRounded(value, [](double real) { return std::round(real); });
 }
 
-qint64 readTruncatedInt(const Json &value)
+qint64 readTruncatedInt(JsonValue value)
 {
     return readIntRounded(value, [](double real) { return std::trunc(real); });
 }
 
-std::optional<QString> readStr(const Json &value)
+std::optional<QString> readStr(JsonValue value)
 {
-    if (value.is_null())
+    if (value.isNull())
         return std::nullopt;
-    if (value.is_string())
+    if (value.isText())
         return textOf(value);
-    return QString::fromStdString(value.dump());
+    return QString::fromStdString(value.toJson().dump());
 }
 
-RecordReader::RecordReader(const Json &json, const char *name)
+RecordReader::RecordReader(JsonValue json, const char *name)
     : m_json(json)
     , m_name(name)
 {
-    if (!json.is_object())
+    if (!json.isObject())
         throwMalformed(std::string(m_name) + " is not an object");
-}
-
-const Json &RecordReader::operator[](const char *key) const
-{
-    const auto found = m_json.find(key);
-    return found == m_json.end() ? absent() : *found;
 }
 
 std::optional<qint64> RecordReader::optionalInteger(const char *key) const
 {
-    const Json &value = (*this)[key];
-    return value.is_null() ? std::nullopt : std::optional(readInt(value));
+    const JsonValue value = (*this)[key];
+    return value.isNull() ? std::nullopt : std::optional(readInt(value));
 }
 
 QString RecordReader::textFormOr(const char *key, const QString &fallback) const
@@ -123,26 +111,26 @@ QString RecordReader::textFormOr(const char *key, const QString &fallback) const
 
 QString RecordReader::requiredText(const char *key) const
 {
-    const Json &value = (*this)[key];
-    if (!value.is_string())
+    const JsonValue value = (*this)[key];
+    if (!value.isText())
         fail(key, "must be a text");
     return textOf(value);
 }
 
 QString RecordReader::textOr(const char *key, const char *fallback) const
 {
-    const Json &value = (*this)[key];
-    if (value.is_null())
+    const JsonValue value = (*this)[key];
+    if (value.isNull())
         return QString::fromUtf8(fallback);
-    if (!value.is_string())
+    if (!value.isText())
         fail(key, "must be a text when present");
     return textOf(value);
 }
 
 bool RecordReader::strictFlag(const char *key) const
 {
-    const Json &value = (*this)[key];
-    return value.is_boolean() && value.get<bool>();
+    const JsonValue value = (*this)[key];
+    return value.kind() == JsonValue::Kind::flag && value.flag();
 }
 
 QDateTime RecordReader::requiredInstant(const char *key) const
@@ -155,12 +143,11 @@ QDateTime RecordReader::requiredInstant(const char *key) const
 
 QStringList RecordReader::textList(const char *key) const
 {
-    const Json &value = (*this)[key];
-    if (!value.is_array())
+    const JsonValue value = (*this)[key];
+    if (!value.isList())
         fail(key, "must be a list");
     QStringList texts;
-    for (const Json &element : value)
-        texts.append(readStr(element).value_or(QString()));
+    value.forEachElement([&texts](JsonValue element) { texts.append(readStr(element).value_or(QString())); });
     return texts;
 }
 

@@ -5,21 +5,18 @@
 // instant that does not parse with DateTimeFormatError (core/format.h).
 
 #include "core/format.h"
+#include "core/json_value.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace mirvo {
-
-using Json = nlohmann::ordered_json;
 
 // An answer that cannot be read: a required text missing or of another type, a nested
 // value that is not an object or a list of objects, a value we do not know.
@@ -32,20 +29,20 @@ public:
 // Integer of any JSON value: integers unchanged, reals rounded half away from zero,
 // decimal-integer texts parsed, everything else (null and absent included) 0. Values
 // beyond qint64 saturate.
-qint64 readInt(const Json &value);
+qint64 readInt(JsonValue value);
 // The same, with any fraction dropped toward zero.
-qint64 readTruncatedInt(const Json &value);
+qint64 readTruncatedInt(JsonValue value);
 // Optional text of any JSON value: none for null (and absent), otherwise its text form.
-std::optional<QString> readStr(const Json &value);
+std::optional<QString> readStr(JsonValue value);
 
 // Reads the fields of one JSON object by the rules they share, naming it in failures.
 class RecordReader {
 public:
     // Throws MalformedRecord when the value is not an object.
-    RecordReader(const Json &json, const char *name);
+    RecordReader(JsonValue json, const char *name);
 
     // The member, or null when absent.
-    const Json &operator[](const char *key) const;
+    JsonValue operator[](const char *key) const { return m_json[key]; }
 
     qint64 integer(const char *key) const { return readInt((*this)[key]); }
     std::optional<qint64> optionalInteger(const char *key) const;
@@ -58,7 +55,7 @@ public:
     // True only for the JSON literal true.
     bool strictFlag(const char *key) const;
     // True when the member holds anything but null.
-    bool presenceFlag(const char *key) const { return !(*this)[key].is_null(); }
+    bool presenceFlag(const char *key) const { return !(*this)[key].isNull(); }
     // A required ISO-8601 date-time, in local time.
     QDateTime requiredInstant(const char *key) const;
     // A required list of texts (each element in its text form).
@@ -67,8 +64,8 @@ public:
     template<typename Model>
     Model nested(const char *key) const
     {
-        const Json &value = (*this)[key];
-        if (!value.is_object())
+        const JsonValue value = (*this)[key];
+        if (!value.isObject())
             fail(key, "must be an object");
         return Model::fromJson(value);
     }
@@ -79,7 +76,7 @@ public:
     [[noreturn]] void fail(const char *key, const char *problem) const;
 
 private:
-    const Json &m_json;
+    JsonValue m_json;
     const char *m_name;
 };
 
@@ -87,22 +84,21 @@ private:
 
 // A JSON list of records, read in the server's order; one unreadable element fails it all.
 template<typename Model>
-QList<Model> modelsFromJson(const Json &list)
+QList<Model> modelsFromJson(JsonValue list)
 {
-    if (!list.is_array())
+    if (!list.isList())
         throwMalformed("expected a list of records");
     QList<Model> models;
     models.reserve(static_cast<qsizetype>(list.size()));
-    for (const auto &element : list)
-        models.append(Model::fromJson(element));
+    list.forEachElement([&models](JsonValue element) { models.append(Model::fromJson(element)); });
     return models;
 }
 
 template<typename Model>
 QList<Model> RecordReader::list(const char *key) const
 {
-    const Json &value = (*this)[key];
-    if (!value.is_array())
+    const JsonValue value = (*this)[key];
+    if (!value.isList())
         fail(key, "must be a list");
     return modelsFromJson<Model>(value);
 }

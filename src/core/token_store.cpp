@@ -6,10 +6,10 @@
 
 namespace mirvo {
 
-SessionTokens SessionTokens::fromJson(const Json &answer)
+SessionTokens SessionTokens::fromJson(JsonValue answer)
 {
     const RecordReader record(answer, "SessionTokens");
-    if (!record["accessExpiresIn"].is_number())
+    if (!record["accessExpiresIn"].isNumber())
         record.fail("accessExpiresIn", "must be a number");
     return {record.requiredText("accessToken"), record.requiredText("refreshToken"), record.integer("accessExpiresIn")};
 }

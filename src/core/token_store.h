@@ -25,7 +25,7 @@ struct SessionTokens {
 
     // Reads `accessToken`, `refreshToken` and `accessExpiresIn`; throws MalformedRecord
     // when one is missing. A lifetime beyond qint64 saturates.
-    static SessionTokens fromJson(const Json &answer);
+    static SessionTokens fromJson(JsonValue answer);
 };
 
 // The expiry instant of a lifetime that starts now; saturates instead of overflowing.

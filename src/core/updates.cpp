@@ -12,7 +12,7 @@ qint64 wholeNumberOf(const QString &text)
 
 }
 
-LatestRelease LatestRelease::fromJson(const Json &object)
+LatestRelease LatestRelease::fromJson(JsonValue object)
 {
     const RecordReader release(object, "LatestRelease");
     return {release.textFormOr("version", {}), wholeNumberOf(release.textFormOr("build", {})),
@@ -37,9 +37,9 @@ QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &net
     // Named: see the coroutine rule in platform/completion.h.
     HttpRequest request{"GET", serverUrl + QStringLiteral("/downloads/latest.json"), {}, {}, {}};
     const HttpResponse response = co_await sendHttp(network, std::move(request), timeouts);
-    if (!response.succeeded() || !response.body.is_object())
+    if (!response.succeeded() || !response.body.root().isObject())
         co_return std::nullopt;
-    const LatestRelease latest = LatestRelease::fromJson(response.body);
+    const LatestRelease latest = LatestRelease::fromJson(response.body.root());
     if (wholeNumberOf(ownBuildNumber) >= latest.build)
         co_return std::nullopt;
     co_return UpdateInfo{latest};

@@ -20,7 +20,7 @@ struct LatestRelease {
     QString macosUrl;
     QString notes;
 
-    static LatestRelease fromJson(const Json &object);
+    static LatestRelease fromJson(JsonValue object);
 
     // The address for the system this client runs on; empty when the release has none, and
     // then nothing is offered for download (a Windows installer is no use on Linux).

@@ -33,11 +33,11 @@ QString entryOf(std::span<const char *const> table, int index)
 
 // The value whose wire name the JSON text equals; none for any other text or type.
 template<typename Enum, std::size_t N>
-std::optional<Enum> enumOfWire(const std::array<const char *, N> &wireNames, const Json &value)
+std::optional<Enum> enumOfWire(const std::array<const char *, N> &wireNames, JsonValue value)
 {
-    if (!value.is_string())
+    if (!value.isText())
         return std::nullopt;
-    const auto &text = value.get_ref<const std::string &>();
+    const std::string_view text = value.text();
     for (std::size_t i = 0; i < N; ++i) {
         if (text == wireNames[i])
             return static_cast<Enum>(i);
@@ -82,7 +82,7 @@ QString shortLabel(ExpenseKind kind)
     return entryOf(kExpenseKindShortLabels, position(kind));
 }
 
-Account Account::fromJson(const Json &json)
+Account Account::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Account");
     return Account{
@@ -101,7 +101,7 @@ bool Category::isExpense() const
     return kind == QLatin1String(kDefaultCategoryKind);
 }
 
-Category Category::fromJson(const Json &json)
+Category Category::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Category");
     return Category{
@@ -114,13 +114,13 @@ Category Category::fromJson(const Json &json)
     };
 }
 
-Transaction Transaction::fromJson(const Json &json)
+Transaction Transaction::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Transaction");
     const auto type = enumOfWire<TxType>(kTxTypeWire, record["type"]);
     if (!type)
         record.fail("type", "matches no transaction type");
-    const Json &expenseKind = record["expenseKind"];
+    const JsonValue expenseKind = record["expenseKind"];
     return Transaction{
         .id = record.requiredText("id"),
         .type = *type,
@@ -129,7 +129,7 @@ Transaction Transaction::fromJson(const Json &json)
         .accountId = record.optionalText("accountId"),
         .toAccountId = record.optionalText("toAccountId"),
         .categoryId = record.optionalText("categoryId"),
-        .expenseKind = expenseKind.is_null()
+        .expenseKind = expenseKind.isNull()
             ? std::nullopt
             : std::optional(enumOfWire<ExpenseKind>(kExpenseKindWire, expenseKind).value_or(ExpenseKind::one_off)),
         .subscriptionId = record.optionalText("subscriptionId"),
@@ -156,7 +156,7 @@ QString Subscription::intervalLabel() const
     }
 }
 
-Subscription Subscription::fromJson(const Json &json)
+Subscription Subscription::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Subscription");
     return Subscription{
@@ -176,7 +176,7 @@ Subscription Subscription::fromJson(const Json &json)
     };
 }
 
-Kpis Kpis::fromJson(const Json &json)
+Kpis Kpis::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Kpis");
     return Kpis{
@@ -192,7 +192,7 @@ Kpis Kpis::fromJson(const Json &json)
     };
 }
 
-MonthSummary MonthSummary::fromJson(const Json &json)
+MonthSummary MonthSummary::fromJson(JsonValue json)
 {
     const RecordReader record(json, "MonthSummary");
     return MonthSummary{
@@ -207,7 +207,7 @@ MonthSummary MonthSummary::fromJson(const Json &json)
     };
 }
 
-CategorySummary CategorySummary::fromJson(const Json &json)
+CategorySummary CategorySummary::fromJson(JsonValue json)
 {
     const RecordReader record(json, "CategorySummary");
     // The id is not kept, but a summary row without one means the server sent garbage.
@@ -223,7 +223,7 @@ CategorySummary CategorySummary::fromJson(const Json &json)
     };
 }
 
-AccountBalance AccountBalance::fromJson(const Json &json)
+AccountBalance AccountBalance::fromJson(JsonValue json)
 {
     const RecordReader record(json, "AccountBalance");
     record.requiredText("id");
@@ -234,7 +234,7 @@ AccountBalance AccountBalance::fromJson(const Json &json)
     };
 }
 
-UpcomingCharge UpcomingCharge::fromJson(const Json &json)
+UpcomingCharge UpcomingCharge::fromJson(JsonValue json)
 {
     const RecordReader record(json, "UpcomingCharge");
     record.requiredText("id");
@@ -245,7 +245,7 @@ UpcomingCharge UpcomingCharge::fromJson(const Json &json)
     };
 }
 
-Summary Summary::fromJson(const Json &json)
+Summary Summary::fromJson(JsonValue json)
 {
     const RecordReader record(json, "Summary");
     return Summary{
@@ -259,7 +259,7 @@ Summary Summary::fromJson(const Json &json)
     };
 }
 
-AuditEntry AuditEntry::fromJson(const Json &json)
+AuditEntry AuditEntry::fromJson(JsonValue json)
 {
     const RecordReader record(json, "AuditEntry");
     return AuditEntry{
@@ -269,7 +269,7 @@ AuditEntry AuditEntry::fromJson(const Json &json)
     };
 }
 
-SessionInfo SessionInfo::fromJson(const Json &json)
+SessionInfo SessionInfo::fromJson(JsonValue json)
 {
     const RecordReader record(json, "SessionInfo");
     // Not kept, but a device list with an unreadable instant is not to be trusted.

@@ -56,7 +56,7 @@ struct Account {
     qint64 balanceCents = 0;
     bool archived = false;
 
-    static Account fromJson(const Json &json);
+    static Account fromJson(JsonValue json);
     friend bool operator==(const Account &, const Account &) = default;
 };
 
@@ -70,7 +70,7 @@ struct Category {
 
     bool isExpense() const;
 
-    static Category fromJson(const Json &json);
+    static Category fromJson(JsonValue json);
     friend bool operator==(const Category &, const Category &) = default;
 };
 
@@ -87,7 +87,7 @@ struct Transaction {
     std::optional<QString> description;
     std::optional<QString> notes;
 
-    static Transaction fromJson(const Json &json);
+    static Transaction fromJson(JsonValue json);
     friend bool operator==(const Transaction &, const Transaction &) = default;
 };
 
@@ -108,7 +108,7 @@ struct Subscription {
 
     QString intervalLabel() const;
 
-    static Subscription fromJson(const Json &json);
+    static Subscription fromJson(JsonValue json);
     friend bool operator==(const Subscription &, const Subscription &) = default;
 };
 
@@ -123,7 +123,7 @@ struct Kpis {
     qint64 upcoming30Cents = 0;
     qint64 upcoming30Count = 0;
 
-    static Kpis fromJson(const Json &json);
+    static Kpis fromJson(JsonValue json);
     friend bool operator==(const Kpis &, const Kpis &) = default;
 };
 
@@ -138,7 +138,7 @@ struct MonthSummary {
     qint64 income = 0;
     qint64 net = 0;
 
-    static MonthSummary fromJson(const Json &json);
+    static MonthSummary fromJson(JsonValue json);
     friend bool operator==(const MonthSummary &, const MonthSummary &) = default;
 };
 
@@ -151,7 +151,7 @@ struct CategorySummary {
     qint64 monthCents = 0;
     qint64 budgetCents = 0;
 
-    static CategorySummary fromJson(const Json &json);
+    static CategorySummary fromJson(JsonValue json);
     friend bool operator==(const CategorySummary &, const CategorySummary &) = default;
 };
 
@@ -161,7 +161,7 @@ struct AccountBalance {
     QString kind;
     qint64 balanceCents = 0;
 
-    static AccountBalance fromJson(const Json &json);
+    static AccountBalance fromJson(JsonValue json);
     friend bool operator==(const AccountBalance &, const AccountBalance &) = default;
 };
 
@@ -170,7 +170,7 @@ struct UpcomingCharge {
     qint64 amountCents = 0;
     QString date;
 
-    static UpcomingCharge fromJson(const Json &json);
+    static UpcomingCharge fromJson(JsonValue json);
     friend bool operator==(const UpcomingCharge &, const UpcomingCharge &) = default;
 };
 
@@ -183,7 +183,7 @@ struct Summary {
     QList<AccountBalance> accounts;
     QList<UpcomingCharge> upcoming;
 
-    static Summary fromJson(const Json &json);
+    static Summary fromJson(JsonValue json);
     friend bool operator==(const Summary &, const Summary &) = default;
 };
 
@@ -192,7 +192,7 @@ struct AuditEntry {
     QDateTime createdAt; // local time
     std::optional<QString> ip;
 
-    static AuditEntry fromJson(const Json &json);
+    static AuditEntry fromJson(JsonValue json);
     friend bool operator==(const AuditEntry &, const AuditEntry &) = default;
 };
 
@@ -203,7 +203,7 @@ struct SessionInfo {
     std::optional<QString> deviceName;
     bool current = false;
 
-    static SessionInfo fromJson(const Json &json);
+    static SessionInfo fromJson(JsonValue json);
     friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
 };
 

@@ -5,11 +5,13 @@
 namespace mirvo {
 namespace {
 
+// Records are read straight from the answer as it arrived, without a tree in between.
 template<typename Model>
 auto listFetcher(ApiSource api, QString path)
 {
     return [api = std::move(api), path = std::move(path)]() -> QCoro::Task<QList<Model>> {
-        co_return modelsFromJson<Model>(co_await api()->get(path));
+        const JsonDocument answer = co_await api()->fetch(path);
+        co_return modelsFromJson<Model>(payloadOf(answer));
     };
 }
 
@@ -23,17 +25,17 @@ MonthRange monthRange(const QString &monthKey)
     return {monthKey + QStringLiteral("-01"), monthKey + QStringLiteral("-%1").arg(lastDay, 2, 10, QLatin1Char('0'))};
 }
 
-Budgets budgetsFromJson(const Json &list)
+Budgets budgetsFromJson(JsonValue list)
 {
-    if (!list.is_array())
+    if (!list.isList())
         throwMalformed("the budgets are not a list");
     Budgets budgets;
-    for (const Json &entry : list) {
+    list.forEachElement([&budgets](JsonValue entry) {
         const RecordReader budget(entry, "Budget");
-        if (!budget["monthlyCents"].is_number())
+        if (!budget["monthlyCents"].isNumber())
             budget.fail("monthlyCents", "must be a number");
         budgets.insert(budget.requiredText("categoryId"), readTruncatedInt(budget["monthlyCents"]));
-    }
+    });
     return budgets;
 }
 
@@ -42,12 +44,14 @@ DataQueries::DataQueries(Clock &clock, ApiSource api)
     , categories(clock, listFetcher<Category>(api, QStringLiteral("/api/v1/categories")))
     , budgets(clock,
               [api]() -> QCoro::Task<Budgets> {
-                  co_return budgetsFromJson(co_await api()->get(QStringLiteral("/api/v1/budgets")));
+                  const JsonDocument answer = co_await api()->fetch(QStringLiteral("/api/v1/budgets"));
+                  co_return budgetsFromJson(payloadOf(answer));
               })
     , summary(clock,
               [api](int year) -> QCoro::Task<Summary> {
                   const QueryParams query{{QStringLiteral("year"), QString::number(year)}};
-                  co_return Summary::fromJson(co_await api()->get(QStringLiteral("/api/v1/summary"), query));
+                  const JsonDocument answer = co_await api()->fetch(QStringLiteral("/api/v1/summary"), query);
+                  co_return Summary::fromJson(payloadOf(answer));
               })
     , subscriptions(clock, listFetcher<Subscription>(api, QStringLiteral("/api/v1/subscriptions")))
     , transactions(clock,
@@ -56,8 +60,8 @@ DataQueries::DataQueries(Clock &clock, ApiSource api)
                        const QueryParams query{{QStringLiteral("from"), range.from},
                                                {QStringLiteral("to"), range.to},
                                                {QStringLiteral("limit"), QString::number(kTransactionsLimit)}};
-                       co_return modelsFromJson<Transaction>(
-                           co_await api()->get(QStringLiteral("/api/v1/transactions"), query));
+                       const JsonDocument answer = co_await api()->fetch(QStringLiteral("/api/v1/transactions"), query);
+                       co_return modelsFromJson<Transaction>(payloadOf(answer));
                    })
     , audit(clock, listFetcher<AuditEntry>(api, QStringLiteral("/api/v1/me/audit")))
     , sessions(clock, listFetcher<SessionInfo>(api, QStringLiteral("/api/v1/me/sessions")))

@@ -21,7 +21,7 @@ struct MonthRange {
 MonthRange monthRange(const QString &monthKey);
 
 // Reads the budgets list: fractions dropped toward zero, a later entry replacing an earlier one.
-Budgets budgetsFromJson(const Json &list);
+Budgets budgetsFromJson(JsonValue list);
 
 // The eight cached queries of the signed-in user's data. Screens watch them; the
 // repository drops them after a change the server accepted.

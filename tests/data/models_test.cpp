@@ -1,3 +1,4 @@
+#include "core/json_document.h"
 #include "data/models.h"
 
 #include <QTest>
@@ -39,18 +40,34 @@ QDateTime utc(int year, int month, int day, int hour, int minute)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
 
-// Reads the JSON as the named model, for the failure tables that span every model.
-void readAs(const QString &model, const Json &json)
+// The answer as the client holds it on arrival: decoded, and read in place.
+JsonDocument documentOf(const QByteArray &json)
 {
-    static const std::map<QString, std::function<void(const Json &)>> readers{
-        {"Account", [](const Json &j) { Account::fromJson(j); }},
-        {"Category", [](const Json &j) { Category::fromJson(j); }},
-        {"Transaction", [](const Json &j) { Transaction::fromJson(j); }},
-        {"Subscription", [](const Json &j) { Subscription::fromJson(j); }},
-        {"Summary", [](const Json &j) { Summary::fromJson(j); }},
-        {"AuditEntry", [](const Json &j) { AuditEntry::fromJson(j); }},
-        {"SessionInfo", [](const Json &j) { SessionInfo::fromJson(j); }},
-        {"Account list", [](const Json &j) { modelsFromJson<Account>(j); }},
+    return *JsonDocument::parse(json);
+}
+
+// Reads the JSON text from a tree and in place from its document: every record must read the
+// same both ways, so each table checks both.
+template<typename Read>
+auto bothWays(const QByteArray &json, Read read)
+{
+    const Json tree = Json::parse(json.constData());
+    const JsonDocument document = documentOf(json);
+    return std::pair{read(JsonValue(tree)), read(document.root())};
+}
+
+// Reads the JSON as the named model, for the failure tables that span every model.
+void readAs(const QString &model, JsonValue json)
+{
+    static const std::map<QString, std::function<void(JsonValue)>> readers{
+        {"Account", [](JsonValue j) { Account::fromJson(j); }},
+        {"Category", [](JsonValue j) { Category::fromJson(j); }},
+        {"Transaction", [](JsonValue j) { Transaction::fromJson(j); }},
+        {"Subscription", [](JsonValue j) { Subscription::fromJson(j); }},
+        {"Summary", [](JsonValue j) { Summary::fromJson(j); }},
+        {"AuditEntry", [](JsonValue j) { AuditEntry::fromJson(j); }},
+        {"SessionInfo", [](JsonValue j) { SessionInfo::fromJson(j); }},
+        {"Account list", [](JsonValue j) { modelsFromJson<Account>(j); }},
     };
     readers.at(model)(json);
 }
@@ -130,7 +147,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(qint64, expected);
-        QCOMPARE(mirvo::readInt(Json::parse(json.constData())), expected);
+        const auto [fromTree, inPlace] = bothWays(json, [](JsonValue value) { return mirvo::readInt(value); });
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
     }
 
     void readStr_data()
@@ -150,7 +169,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<QString>, expected);
-        QCOMPARE(mirvo::readStr(Json::parse(json.constData())), expected);
+        const auto [fromTree, inPlace] = bothWays(json, [](JsonValue value) { return mirvo::readStr(value); });
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
     }
 
     void account_data()
@@ -180,7 +201,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(Account, expected);
-        QCOMPARE(Account::fromJson(Json::parse(json.constData())), expected);
+        const auto [fromTree, inPlace] = bothWays(json, &Account::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
     }
 
     void category_data()
@@ -207,9 +230,10 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(Category, expected);
         QFETCH(bool, isExpense);
-        const Category category = Category::fromJson(Json::parse(json.constData()));
-        QCOMPARE(category, expected);
-        QCOMPARE(category.isExpense(), isExpense);
+        const auto [fromTree, inPlace] = bothWays(json, &Category::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
+        QCOMPARE(inPlace.isExpense(), isExpense);
     }
 
     void transaction_data()
@@ -253,7 +277,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(Transaction, expected);
-        QCOMPARE(Transaction::fromJson(Json::parse(json.constData())), expected);
+        const auto [fromTree, inPlace] = bothWays(json, &Transaction::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
     }
 
     void subscription_data()
@@ -298,7 +324,9 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(Subscription, expected);
-        QCOMPARE(Subscription::fromJson(Json::parse(json.constData())), expected);
+        const auto [fromTree, inPlace] = bothWays(json, &Subscription::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
     }
 
     void intervalLabel_data()
@@ -358,9 +386,10 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(AuditEntry, expected);
-        const AuditEntry entry = AuditEntry::fromJson(Json::parse(json.constData()));
-        QCOMPARE(entry, expected);
-        QCOMPARE(entry.createdAt.timeSpec(), Qt::LocalTime);
+        const auto [fromTree, inPlace] = bothWays(json, &AuditEntry::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
+        QCOMPARE(inPlace.createdAt.timeSpec(), Qt::LocalTime);
     }
 
     void sessionInfo_data()
@@ -383,9 +412,10 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(SessionInfo, expected);
-        const SessionInfo session = SessionInfo::fromJson(Json::parse(json.constData()));
-        QCOMPARE(session, expected);
-        QCOMPARE(session.lastSeenAt.timeSpec(), Qt::LocalTime);
+        const auto [fromTree, inPlace] = bothWays(json, &SessionInfo::fromJson);
+        QCOMPARE(fromTree, expected);
+        QCOMPARE(inPlace, expected);
+        QCOMPARE(inPlace.lastSeenAt.timeSpec(), Qt::LocalTime);
     }
 
     void listKeepsServerOrder()
@@ -446,6 +476,8 @@ private slots:
         QFETCH(QString, model);
         QFETCH(Json, json);
         QVERIFY_THROWS_EXCEPTION(MalformedRecord, readAs(model, json));
+        const JsonDocument document = documentOf(QByteArray::fromStdString(json.dump()));
+        QVERIFY_THROWS_EXCEPTION(MalformedRecord, readAs(model, document.root()));
     }
 
     void unparsableInstant_data()
@@ -467,6 +499,8 @@ private slots:
         QFETCH(QString, model);
         QFETCH(Json, json);
         QVERIFY_THROWS_EXCEPTION(DateTimeFormatError, readAs(model, json));
+        const JsonDocument document = documentOf(QByteArray::fromStdString(json.dump()));
+        QVERIFY_THROWS_EXCEPTION(DateTimeFormatError, readAs(model, document.root()));
     }
 
     void accountKinds_data()

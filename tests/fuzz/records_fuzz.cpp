@@ -5,7 +5,7 @@
 
 #include "auth/auth_controller.h"
 #include "core/api.h"
-#include "core/json_decoder.h"
+#include "core/json_document.h"
 #include "core/token_store.h"
 #include "data/models.h"
 #include "data/queries.h"
@@ -235,7 +235,7 @@ bool same(const ApiException &a, const ApiException &b)
 }
 
 template<typename Model>
-QList<Model> listOf(const Json &json)
+QList<Model> listOf(JsonValue json)
 {
     return modelsFromJson<Model>(json);
 }
@@ -252,55 +252,67 @@ bool same(const QList<Model> &a, const QList<Model> &b)
     return a == b;
 }
 
-ApiException errorOf(const Json &body)
+ApiException errorOf(JsonValue body)
 {
-    return ApiException::from(HttpResponse{HttpOutcome::Answered, 400, body});
+    return ApiException::from(HttpResponse{HttpOutcome::Answered, 400, JsonDocument(body.toJson())});
 }
 
-std::optional<Json> decoded(std::string_view text)
+std::optional<JsonDocument> decoded(std::string_view text)
 {
-    return decodeJson(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return JsonDocument::parse(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// The client's fast decoder takes what the general parser takes, and reads the same value.
-std::optional<Json> decodedLikeTheGeneralParser(std::string_view text)
+// The client's decoder takes what the general parser takes, and holds the same value.
+std::optional<JsonDocument> decodedLikeTheGeneralParser(std::string_view text)
 {
-    std::optional<Json> value = decoded(text);
+    std::optional<JsonDocument> document = decoded(text);
     const Json general = Json::parse(text.begin(), text.end(), nullptr, false);
-    require(value.has_value() == !general.is_discarded(), "both decoders take the same texts", std::string(text));
-    require(!value || *value == general, "both decoders read the same value", std::string(text));
-    return value;
+    require(document.has_value() == !general.is_discarded(), "both decoders take the same texts", std::string(text));
+    require(!document || document->root().toJson() == general, "both decoders read the same value", std::string(text));
+    return document;
 }
 
+// The record, or none when the reader refuses it as the client would.
 template<typename Read>
-void checkRoundTrip(const Json &json, Read read)
+auto readOrNone(JsonValue json, Read read) -> std::optional<decltype(read(json))>
 {
-    using Model = decltype(read(json));
-    std::optional<Model> model;
     try {
-        model.emplace(read(json));
+        return read(json);
     } catch (const MalformedRecord &) {
-        return;
     } catch (const DateTimeFormatError &) {
-        return;
     }
+    return std::nullopt;
+}
+
+// Read in place from the document, a record is the one its tree gives (or both refuse it);
+// written back and read again, it is the same record.
+template<typename Read>
+void checkRoundTrip(const JsonDocument &document, Read read)
+{
+    const auto model = readOrNone(document.root(), read);
+    const Json tree = document.root().toJson();
+    const auto fromTree = readOrNone(JsonValue(tree), read);
+    require(model.has_value() == fromTree.has_value(), "the document and its tree take the same records", tree.dump());
+    if (!model)
+        return;
+    require(same(*model, *fromTree), "the document and its tree read the same record", tree.dump());
     const std::string text = write(*model).dump();
-    const std::optional<Json> again = decoded(text);
+    const std::optional<JsonDocument> again = decoded(text);
     require(again.has_value(), "a written record is JSON", text);
     try {
-        require(same(read(*again), *model), "a written record reads back the same", text);
+        require(same(read(again->root()), *model), "a written record reads back the same", text);
     } catch (const std::exception &error) {
         require(false, "a written record reads again", text + "\n" + error.what());
     }
 }
 
 template<typename Model>
-void checkModel(const Json &json)
+void checkModel(const JsonDocument &document)
 {
-    checkRoundTrip(json, [](const Json &value) { return Model::fromJson(value); });
+    checkRoundTrip(document, [](JsonValue value) { return Model::fromJson(value); });
 }
 
-using Check = void (*)(const Json &);
+using Check = void (*)(const JsonDocument &);
 
 constexpr std::array<Check, 17> kChecks{
     checkModel<Account>,
@@ -317,9 +329,9 @@ constexpr std::array<Check, 17> kChecks{
     checkModel<SessionInfo>,
     checkModel<User>,
     checkModel<SessionTokens>,
-    [](const Json &json) { checkRoundTrip(json, budgetsFromJson); },
-    [](const Json &json) { checkRoundTrip(json, errorOf); },
-    [](const Json &json) { checkRoundTrip(json, listOf<Transaction>); },
+    [](const JsonDocument &document) { checkRoundTrip(document, budgetsFromJson); },
+    [](const JsonDocument &document) { checkRoundTrip(document, errorOf); },
+    [](const JsonDocument &document) { checkRoundTrip(document, listOf<Transaction>); },
 };
 
 } // namespace
@@ -330,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const Check check = kChecks[data[0] % kChecks.size()];
     const std::string_view body(reinterpret_cast<const char *>(data) + 1, size - 1);
-    if (const std::optional<Json> json = decodedLikeTheGeneralParser(body))
-        check(*json);
+    if (const std::optional<JsonDocument> document = decodedLikeTheGeneralParser(body))
+        check(*document);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The update check's release file: any bytes the server publishes either read as a release
 // or are no release at all, and a release that reads is written back and read to the same.
 
-#include "core/json_decoder.h"
+#include "core/json_document.h"
 #include "core/updates.h"
 
 #include "fuzz_check.h"
@@ -34,16 +34,17 @@ auto fieldsOf(const LatestRelease &release)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::optional<Json> body = mirvo::decodeJson(QByteArrayView(data, static_cast<qsizetype>(size)));
+    const std::optional<mirvo::JsonDocument> body
+        = mirvo::JsonDocument::parse(QByteArrayView(data, static_cast<qsizetype>(size)));
     // The check reads only an object; anything else means that no update is offered.
-    if (!body || !body->is_object())
+    if (!body || !body->root().isObject())
         return 0;
-    const LatestRelease release = LatestRelease::fromJson(*body);
+    const LatestRelease release = LatestRelease::fromJson(body->root());
     const std::string text = written(release).dump();
-    const std::optional<Json> again
-        = mirvo::decodeJson(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    const std::optional<mirvo::JsonDocument> again
+        = mirvo::JsonDocument::parse(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     require(again.has_value(), "a written release is JSON", text);
-    const LatestRelease reread = LatestRelease::fromJson(*again);
+    const LatestRelease reread = LatestRelease::fromJson(again->root());
     require(fieldsOf(reread) == fieldsOf(release), "a release reads back the same", text);
     return 0;
 }
