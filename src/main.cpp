@@ -1,10 +1,12 @@
 #include "app/container.h"
 #include "core/build_info.h"
-#include "secure_store/keychain_store.h"
 #include "look/theme.h"
+#include "secure_store/platform_secret_store.h"
+#include "transport/module_http_transport.h"
 #include "ui/mirvo_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -37,7 +39,9 @@ int main(int argc, char *argv[])
     mirvo::Theme::install(app);
 
     mirvo::ContainerOptions options;
-    options.secretStore = std::make_unique<mirvo::KeychainStore>(QStringLiteral("mirvo"));
+    options.secretStore = mirvo::makePlatformSecretStore(QStringLiteral("mirvo"));
+    options.transport = std::make_shared<mirvo::ModuleHttpTransport>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(mirvo::build::kNetworkModule)));
     options.clock = std::make_unique<mirvo::SystemClock>();
     options.defaultServerUrl = QString::fromLatin1(mirvo::build::kDefaultServerUrl);
     options.buildNumber = QString::fromLatin1(mirvo::build::kBuildNumber);

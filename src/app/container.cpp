@@ -2,18 +2,6 @@
 
 namespace mirvo {
 
-namespace {
-
-// Keeps the network stack alive for as long as the check runs.
-QCoro::Task<std::optional<UpdateInfo>> checkKeepingNetwork(std::shared_ptr<QNetworkAccessManager> network,
-                                                           QString serverUrl, QString buildNumber,
-                                                           HttpTimeouts timeouts)
-{
-    co_return co_await checkForUpdate(*network, serverUrl, buildNumber, timeouts);
-}
-
-} // namespace
-
 Container::Container(ContainerOptions options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -45,7 +33,7 @@ std::shared_ptr<Api> Container::api()
     if (!m_api) {
         QPointer<Container> self = this;
         m_api = std::make_shared<Api>(
-            serverUrl().value(), tokens(), *m_clock,
+            serverUrl().value(), m_options.transport, tokens(), *m_clock,
             [self] {
                 if (self)
                     emit self->signedOutByServer();
@@ -58,7 +46,6 @@ std::shared_ptr<Api> Container::api()
 Query<std::optional<UpdateInfo>> &Container::update()
 {
     if (!m_update) {
-        m_updateNetwork = std::make_shared<QNetworkAccessManager>();
         m_update = std::make_unique<Query<std::optional<UpdateInfo>>>(
             *m_clock, [this]() -> QCoro::Task<std::optional<UpdateInfo>> {
                 QPointer<Container> self = this;
@@ -69,8 +56,8 @@ Query<std::optional<UpdateInfo>> &Container::update()
                 }
                 if (!self)
                     co_return std::nullopt;
-                co_return co_await checkKeepingNetwork(m_updateNetwork, serverUrl().value(), m_options.buildNumber,
-                                                       m_options.updateTimeouts);
+                co_return co_await checkForUpdate(m_options.transport, serverUrl().value(), m_options.buildNumber,
+                                                  m_options.updateTimeouts);
             });
     }
     return *m_update;

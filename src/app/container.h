@@ -12,7 +12,6 @@
 #include "platform/router.h"
 #include "secure_store/secure_store.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 
 #include <memory>
@@ -22,6 +21,8 @@ namespace mirvo {
 // What varies between a real run, a test and the gallery.
 struct ContainerOptions {
     std::unique_ptr<SecretStore> secretStore;
+    // Shared by every API client and update check, and kept by each request under way.
+    std::shared_ptr<HttpTransport> transport;
     std::unique_ptr<Clock> clock;
     QString defaultServerUrl;
     QString buildNumber;
@@ -71,10 +72,6 @@ private:
     std::unique_ptr<ServerUrl> m_serverUrl;
     std::unique_ptr<TokenStore> m_tokens;
     std::shared_ptr<Api> m_api;
-    // Made with the first update check: a network stack costs memory at start, and a
-    // signed-out window has no use for one before then. Shared with every check under way,
-    // which may outlive the container (a test's, or one that ends while the program closes).
-    std::shared_ptr<QNetworkAccessManager> m_updateNetwork;
     std::unique_ptr<Query<std::optional<UpdateInfo>>> m_update;
     AuthListenable m_authListenable;
     std::unique_ptr<AuthController> m_auth;

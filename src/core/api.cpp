@@ -81,13 +81,15 @@ Api::Request Api::refreshRequest(const QString &refreshToken)
     return {"POST", QStringLiteral("/api/v1/auth/refresh"), {}, std::move(body), true};
 }
 
-Api::Api(QString baseUrl, TokenStore &tokens, const Clock &clock, SignOutCallback signOut, HttpTimeouts timeouts)
+Api::Api(QString baseUrl, std::shared_ptr<HttpTransport> transport, TokenStore &tokens, const Clock &clock,
+         SignOutCallback signOut, HttpTimeouts timeouts)
     : m_baseUrl(std::move(baseUrl))
     , m_tokens(tokens)
     , m_tokensLifetime(tokens.lifetime())
     , m_clock(clock)
     , m_signOut(std::move(signOut))
     , m_timeouts(timeouts)
+    , m_transport(std::move(transport))
 {
 }
 
@@ -185,7 +187,7 @@ QCoro::Task<HttpResponse> Api::dispatch(Request request)
 
 QCoro::Task<HttpResponse> Api::transmit(const Request &request, QByteArray authorization)
 {
-    return sendHttp(m_network, {request.method, m_baseUrl + request.path, request.query, request.body, authorization},
+    return sendHttp(m_transport, {request.method, m_baseUrl + request.path, request.query, request.body, authorization},
                     m_timeouts);
 }
 

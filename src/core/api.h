@@ -6,8 +6,6 @@
 #include "platform/completion.h"
 #include "platform/errors.h"
 
-#include <QNetworkAccessManager>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -43,7 +41,8 @@ class Api : public std::enable_shared_from_this<Api> {
 public:
     using SignOutCallback = std::function<void()>;
 
-    Api(QString baseUrl, TokenStore &tokens, const Clock &clock, SignOutCallback signOut, HttpTimeouts timeouts = {});
+    Api(QString baseUrl, std::shared_ptr<HttpTransport> transport, TokenStore &tokens, const Clock &clock,
+        SignOutCallback signOut, HttpTimeouts timeouts = {});
     Api(const Api &) = delete;
     Api &operator=(const Api &) = delete;
 
@@ -102,7 +101,7 @@ private:
     const Clock &m_clock;
     SignOutCallback m_signOut;
     HttpTimeouts m_timeouts;
-    QNetworkAccessManager m_network;
+    std::shared_ptr<HttpTransport> m_transport;
     std::shared_ptr<RefreshFlight> m_refreshInFlight;
 };
 

@@ -1,29 +1,11 @@
 #include "http.h"
 
-#include "platform/completion.h"
-
-#include <QNetworkReply>
-#include <QPointer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <QUrlQuery>
-
-#include <qcoro/qcorosignal.h>
-
-#include <memory>
 
 namespace mirvo {
 namespace {
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        reply->disconnect();
-        reply->deleteLater();
-    }
-};
-
-QNetworkRequest buildRequest(const HttpRequest &request)
+TransportRequest encode(const HttpRequest &request)
 {
     QUrl url(request.url);
     if (!request.query.isEmpty()) {
@@ -31,35 +13,10 @@ QNetworkRequest buildRequest(const HttpRequest &request)
         query.setQueryItems(request.query);
         url.setQuery(query);
     }
-    QNetworkRequest result(url);
-    result.setRawHeader("accept", "application/json");
+    TransportRequest encoded{request.method, url, std::nullopt, request.authorization};
     if (request.body)
-        result.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!request.authorization.isEmpty())
-        result.setRawHeader("authorization", request.authorization);
-    return result;
-}
-
-HttpOutcome failureKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return HttpOutcome::ConnectionError;
-    case QNetworkReply::OperationCanceledError:
-        return HttpOutcome::Cancelled;
-    default:
-        return HttpOutcome::Unknown;
-    }
+        encoded.body = QByteArray::fromStdString(request.body->dump());
+    return encoded;
 }
 
 JsonDocument decodeBody(const QByteArray &bytes, const QByteArray &contentType)
@@ -73,89 +30,17 @@ JsonDocument decodeBody(const QByteArray &bytes, const QByteArray &contentType)
     return JsonDocument(bytes.toStdString());
 }
 
-// Qt says that a request went out only when it has a body (requestSent), so the connection
-// of a GET or of a DELETE without body cannot be timed on the request itself. A plain
-// connection to the same host and port, made first, stands in for it: once that is made the
-// server is reachable, and from then on only silence counts against the request.
-// Yields none once reached, else how the attempt failed.
-QCoro::Task<std::optional<HttpOutcome>> unreachable(QUrl url, std::chrono::milliseconds limit)
-{
-    const bool secure = url.scheme() == QLatin1String("https");
-    std::optional<HttpOutcome> failure;
-    Completion settled;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QTcpSocket socket;
-    const auto settle = [&](std::optional<HttpOutcome> outcome) {
-        failure = outcome;
-        timer.stop();
-        socket.disconnect();
-        settled.complete();
-    };
-    QObject::connect(&socket, &QTcpSocket::connected, &settled, [&] { settle(std::nullopt); });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &settled, [&] { settle(HttpOutcome::ConnectionError); });
-    QObject::connect(&timer, &QTimer::timeout, &settled, [&] { settle(HttpOutcome::ConnectTimeout); });
-    timer.start(limit);
-    socket.connectToHost(url.host(), quint16(url.port(secure ? 443 : 80)));
-    co_await settled.wait();
-    socket.abort();
-    co_return failure;
 }
 
-}
-
-QCoro::Task<HttpResponse> sendHttp(QNetworkAccessManager &network, HttpRequest request, HttpTimeouts timeouts)
+QCoro::Task<HttpResponse> sendHttp(std::shared_ptr<HttpTransport> transport, HttpRequest request, HttpTimeouts timeouts)
 {
-    const QNetworkRequest networkRequest = buildRequest(request);
-    // The network may be gone by the time the host answers (its owner ended meanwhile).
-    const QPointer<QNetworkAccessManager> networkAlive = &network;
-    if (const auto failure = co_await unreachable(networkRequest.url(), timeouts.connect)) {
-        HttpResponse failed;
-        failed.outcome = *failure;
-        co_return failed;
-    }
-    if (!networkAlive) {
-        HttpResponse failed;
-        failed.outcome = HttpOutcome::ConnectionError;
-        co_return failed;
-    }
-
-    // Declared before the reply, so the reply (and the connections that use these) goes first.
-    bool timedOut = false;
-    QTimer silence;
-    silence.setSingleShot(true);
-
-    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        network.sendCustomRequest(networkRequest, request.method, payload));
-
-    QObject::connect(&silence, &QTimer::timeout, reply.get(), [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    // Anything that moves, in either direction, shows that the exchange is alive.
-    const auto alive = [&] { silence.start(timeouts.receive); };
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &silence, alive);
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &silence, alive);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &silence, alive);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &silence, alive);
-    silence.start(timeouts.receive);
-
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    silence.stop();
-
+    TransportRequest encoded = encode(request);
+    const TransportReply reply = co_await transport->send(std::move(encoded), timeouts);
     HttpResponse response;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut) {
-        response.outcome = HttpOutcome::ReceiveTimeout;
-    } else if (status.isValid()) {
-        response.outcome = HttpOutcome::Answered;
-        response.status = status.toInt();
-        response.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    } else {
-        response.outcome = failureKind(reply->error());
-    }
+    response.outcome = reply.outcome;
+    response.status = reply.status;
+    if (reply.outcome == HttpOutcome::Answered)
+        response.body = decodeBody(reply.body, reply.contentType);
     co_return response;
 }
 

@@ -1,28 +1,21 @@
 #pragma once
 
 #include "core/json_document.h"
+#include "transport/http_transport.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace mirvo {
 
 using QueryParams = QList<QPair<QString, QString>>;
-
-struct HttpTimeouts {
-    // Longest wait for a connection to the server, for every method.
-    std::chrono::milliseconds connect{10'000};
-    // Longest silence once the server is reached, until the whole answer is in.
-    std::chrono::milliseconds receive{20'000};
-};
 
 struct HttpRequest {
     QByteArray method;
@@ -30,17 +23,6 @@ struct HttpRequest {
     QueryParams query;
     std::optional<Json> body;
     QByteArray authorization;
-};
-
-// How a request ended. QNetworkReply reports our own time-outs and a cancellation
-// alike, so the transport tells them apart itself.
-enum class HttpOutcome {
-    Answered, // the server answered, with any status
-    ConnectTimeout,
-    ReceiveTimeout,
-    ConnectionError, // the server could not be reached
-    Cancelled,
-    Unknown, // anything else, a broken TLS handshake for instance
 };
 
 struct HttpResponse {
@@ -52,8 +34,10 @@ struct HttpResponse {
     bool succeeded() const { return outcome == HttpOutcome::Answered && status >= 200 && status <= 299; }
 };
 
-// Sends one request with JSON in and out and the given time-outs. Never throws for a
-// failed request: the outcome says how it ended.
-QCoro::Task<HttpResponse> sendHttp(QNetworkAccessManager &network, HttpRequest request, HttpTimeouts timeouts);
+// Sends one request with JSON in and out over the transport, which it keeps alive until the
+// answer is in, with the given time-outs. Never throws for a failed request: the outcome says
+// how it ended.
+QCoro::Task<HttpResponse> sendHttp(std::shared_ptr<HttpTransport> transport, HttpRequest request,
+                                   HttpTimeouts timeouts);
 
 }

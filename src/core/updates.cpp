@@ -31,12 +31,12 @@ QString LatestRelease::downloadUrl() const
 #endif
 }
 
-QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &network, QString serverUrl,
+QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(std::shared_ptr<HttpTransport> transport, QString serverUrl,
                                                       QString ownBuildNumber, HttpTimeouts timeouts)
 {
     // Named: see the coroutine rule in platform/completion.h.
     HttpRequest request{"GET", serverUrl + QStringLiteral("/downloads/latest.json"), {}, {}, {}};
-    const HttpResponse response = co_await sendHttp(network, std::move(request), timeouts);
+    const HttpResponse response = co_await sendHttp(transport, std::move(request), timeouts);
     if (!response.succeeded() || !response.body.root().isObject())
         co_return std::nullopt;
     const LatestRelease latest = LatestRelease::fromJson(response.body.root());

@@ -35,7 +35,7 @@ inline constexpr HttpTimeouts kUpdateCheckTimeouts{std::chrono::seconds(6), std:
 
 // Asks the server for its newest release and yields it when its build number is higher
 // than ours. Any failure simply means that no update is offered.
-QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(QNetworkAccessManager &network, QString serverUrl,
+QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(std::shared_ptr<HttpTransport> transport, QString serverUrl,
                                                       QString ownBuildNumber,
                                                       HttpTimeouts timeouts = kUpdateCheckTimeouts);
 

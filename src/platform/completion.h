@@ -6,9 +6,9 @@
 //
 //   - a temporary of an aggregate (a struct without constructors, such as HttpRequest or
 //     SessionTokens) passed to the awaited call is destroyed twice:
-//         co_await sendHttp(network, HttpRequest{...}, timeouts);      // double free
+//         co_await sendHttp(transport, HttpRequest{...}, timeouts);      // double free
 //         HttpRequest request{...};
-//         co_await sendHttp(network, std::move(request), timeouts);     // fine
+//         co_await sendHttp(transport, std::move(request), timeouts);     // fine
 //   - a braced initialiser list, such as a JSON object written Json{{"key", value}}, is
 //     rejected ("array used as initializer").
 //

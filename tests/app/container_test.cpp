@@ -1,5 +1,6 @@
 #include "app/container.h"
 
+#include "network/qt_http_transport.h"
 #include "support/deferred_secret_store.h"
 #include "support/fake_server.h"
 #include "support/run_task.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Container> makeContainer(const QString &storedServer)
     auto store = std::make_unique<Store>();
     runTask(store->write(kServerKey, storedServer));
     ContainerOptions options;
+    options.transport = std::make_shared<QtHttpTransport>();
     options.secretStore = std::move(store);
     options.clock = std::make_unique<TestClock>();
     options.defaultServerUrl = QStringLiteral("https://default.invalid");

@@ -360,9 +360,8 @@ private slots:
         Reply silent;
         silent.hang = true;
         client->server->on("GET", "/api/v1/summary", silent);
-        QNetworkAccessManager network;
         HttpRequest request{"GET", client->server->url() + "/api/v1/summary", {}, {}, {}};
-        const HttpResponse response = runTask(sendHttp(network, std::move(request), {3s, 300ms}));
+        const HttpResponse response = runTask(sendHttp(client->transport, std::move(request), {3s, 300ms}));
         QCOMPARE(response.outcome, HttpOutcome::ReceiveTimeout);
     }
 

@@ -1,4 +1,5 @@
 #include "core/updates.h"
+#include "network/qt_http_transport.h"
 
 #include "support/fake_server.h"
 #include "support/run_task.h"
@@ -12,7 +13,7 @@ using namespace std::chrono_literals;
 class UpdatesTest : public QObject {
     Q_OBJECT
 
-    QNetworkAccessManager network;
+    std::shared_ptr<HttpTransport> transport = std::make_shared<QtHttpTransport>();
 
 private slots:
     void offersOnlyHigherBuilds_data()
@@ -41,7 +42,7 @@ private slots:
         Reply reply;
         reply.rawBody = body.toStdString();
         server.on("GET", "/downloads/latest.json", reply);
-        const auto update = runTask(checkForUpdate(network, server.url(), ownBuild));
+        const auto update = runTask(checkForUpdate(transport, server.url(), ownBuild));
         QCOMPARE(update.has_value(), offered != 0);
         if (update) {
             QCOMPARE(update->latest.build, offered);
@@ -92,7 +93,7 @@ private slots:
         Reply reply = Reply::error(status, "NOT_FOUND");
         reply.hang = hang;
         server.on("GET", "/downloads/latest.json", reply);
-        QCOMPARE(runTask(checkForUpdate(network, server.url(), "1", {300ms, 300ms})), std::nullopt);
+        QCOMPARE(runTask(checkForUpdate(transport, server.url(), "1", {300ms, 300ms})), std::nullopt);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/container.h"
 #include "data/queries.h"
 #include "data/repo.h"
+#include "network/qt_http_transport.h"
 #include "secure_store/secure_store.h"
 #include "server_process.h"
 #include "support/run_task.h"
@@ -51,6 +52,7 @@ private slots:
         m_server = std::make_unique<ServerProcess>();
         QVERIFY2(m_server->start({QStringLiteral("--demo")}), qPrintable(m_server->output()));
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
         options.defaultServerUrl = m_server->url();

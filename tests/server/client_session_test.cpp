@@ -1,5 +1,6 @@
 // The client's own Api and AuthController against a real mirvo-server process.
 #include "app/container.h"
+#include "network/qt_http_transport.h"
 #include "secure_store/secure_store.h"
 #include "server_process.h"
 #include "support/run_task.h"
@@ -25,6 +26,7 @@ private slots:
     void registerConfirmSignInUseAndSignOutEverywhere()
     {
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
         options.defaultServerUrl = m_server->url();

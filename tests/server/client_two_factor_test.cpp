@@ -6,6 +6,7 @@
 #include "kit/message_bar.h"
 #include "kit/modal_overlay.h"
 #include "kit/text_field.h"
+#include "network/qt_http_transport.h"
 #include "secure_store/secure_store.h"
 #include "support/run_task.h"
 #include "ui/mirvo_app.h"
@@ -100,6 +101,7 @@ private slots:
         m_server = std::make_unique<ServerProcess>();
         QVERIFY2(m_server->start(), qPrintable(m_server->output()));
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
         options.defaultServerUrl = m_server->url();

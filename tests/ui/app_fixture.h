@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/container.h"
+#include "network/qt_http_transport.h"
 #include "platform/router.h"
 #include "secure_store/secure_store.h"
 #include "kit/message_bar.h"
@@ -43,6 +44,7 @@ struct AppFixture {
         ModalOverlay::setAnimationsEnabled(false);
         server.on("GET", "/api/v1/me", Reply::data(userJson()));
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<TestClock>();
         options.defaultServerUrl = server.url();

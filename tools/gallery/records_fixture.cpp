@@ -1,3 +1,4 @@
+#include "network/qt_http_transport.h"
 #include "records_fixture.h"
 
 #include "app/container.h"
@@ -148,6 +149,7 @@ AnsweringServer &answeringServer()
 Container *signedInContainer(const AnsweringServer &server)
 {
     ContainerOptions options;
+    options.transport = std::make_shared<QtHttpTransport>();
     options.secretStore = std::make_unique<MemorySecretStore>();
     options.clock = std::make_unique<SystemClock>();
     options.defaultServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());

@@ -3,6 +3,7 @@
 #include "app/container.h"
 #include "kit/card.h"
 #include "kit/text_field.h"
+#include "network/qt_http_transport.h"
 #include "platform/router.h"
 #include "ui/router_view.h"
 #include "ui/routes.h"
@@ -22,6 +23,7 @@ Container &fixtureContainer()
 {
     static Container *container = [] {
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
         options.defaultServerUrl = QStringLiteral("https://api.mirvo.app");

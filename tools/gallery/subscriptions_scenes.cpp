@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "network/qt_http_transport.h"
 #include "records_fixture.h"
 
 #include "app/container.h"
@@ -25,6 +26,7 @@ Container &sceneContainer()
 {
     static Container *container = [] {
         ContainerOptions options;
+        options.transport = std::make_shared<QtHttpTransport>();
         options.secretStore = std::make_unique<MemorySecretStore>();
         options.clock = std::make_unique<SystemClock>();
         options.defaultServerUrl = QStringLiteral("http://127.0.0.1:9");
