@@ -55,7 +55,8 @@ BENCHMARK(bytesToModelsWithTheGeneralParser)->Unit(benchmark::kMicrosecond);
 
 const QList<mirvo::Transaction> &month()
 {
-    static const QList<mirvo::Transaction> transactions = modelsOf(mirvo::JsonDocument(Json::parse(busyMonth().answer)));
+    static const QList<mirvo::Transaction> transactions
+        = modelsOf(mirvo::JsonDocument(Json::parse(busyMonth().answer)));
     return transactions;
 }
 

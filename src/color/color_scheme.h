@@ -11,20 +11,64 @@ namespace mirvo {
 
 // Every colour role of the scheme, in one list so that the enumeration, the getters and the
 // role names cannot drift apart.
-#define MIRVO_COLOR_ROLES(X)                                                                                           \
-    X(primaryPaletteKeyColor)                                                                                          \
-    X(secondaryPaletteKeyColor) X(tertiaryPaletteKeyColor) X(neutralPaletteKeyColor) X(neutralVariantPaletteKeyColor)  \
-        X(errorPaletteKeyColor) X(background) X(onBackground) X(surface) X(surfaceDim) X(surfaceBright)                \
-            X(surfaceContainerLowest) X(surfaceContainerLow) X(surfaceContainer) X(surfaceContainerHigh)               \
-                X(surfaceContainerHighest) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(inverseSurface)        \
-                    X(inverseOnSurface) X(outline) X(outlineVariant) X(shadow) X(scrim) X(surfaceTint) X(primary)      \
-                        X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(inversePrimary) X(secondary)          \
-                            X(onSecondary) X(secondaryContainer) X(onSecondaryContainer) X(tertiary) X(onTertiary)     \
-                                X(tertiaryContainer) X(onTertiaryContainer) X(error) X(onError) X(errorContainer)      \
-                                    X(onErrorContainer) X(primaryFixed) X(primaryFixedDim) X(onPrimaryFixed)           \
-                                        X(onPrimaryFixedVariant) X(secondaryFixed) X(secondaryFixedDim)                \
-                                            X(onSecondaryFixed) X(onSecondaryFixedVariant) X(tertiaryFixed)            \
-                                                X(tertiaryFixedDim) X(onTertiaryFixed) X(onTertiaryFixedVariant)
+// clang-format off
+#define MIRVO_COLOR_ROLES(X) \
+    X(primaryPaletteKeyColor) \
+    X(secondaryPaletteKeyColor) \
+    X(tertiaryPaletteKeyColor) \
+    X(neutralPaletteKeyColor) \
+    X(neutralVariantPaletteKeyColor) \
+    X(errorPaletteKeyColor) \
+    X(background) \
+    X(onBackground) \
+    X(surface) \
+    X(surfaceDim) \
+    X(surfaceBright) \
+    X(surfaceContainerLowest) \
+    X(surfaceContainerLow) \
+    X(surfaceContainer) \
+    X(surfaceContainerHigh) \
+    X(surfaceContainerHighest) \
+    X(onSurface) \
+    X(surfaceVariant) \
+    X(onSurfaceVariant) \
+    X(inverseSurface) \
+    X(inverseOnSurface) \
+    X(outline) \
+    X(outlineVariant) \
+    X(shadow) \
+    X(scrim) \
+    X(surfaceTint) \
+    X(primary) \
+    X(onPrimary) \
+    X(primaryContainer) \
+    X(onPrimaryContainer) \
+    X(inversePrimary) \
+    X(secondary) \
+    X(onSecondary) \
+    X(secondaryContainer) \
+    X(onSecondaryContainer) \
+    X(tertiary) \
+    X(onTertiary) \
+    X(tertiaryContainer) \
+    X(onTertiaryContainer) \
+    X(error) \
+    X(onError) \
+    X(errorContainer) \
+    X(onErrorContainer) \
+    X(primaryFixed) \
+    X(primaryFixedDim) \
+    X(onPrimaryFixed) \
+    X(onPrimaryFixedVariant) \
+    X(secondaryFixed) \
+    X(secondaryFixedDim) \
+    X(onSecondaryFixed) \
+    X(onSecondaryFixedVariant) \
+    X(tertiaryFixed) \
+    X(tertiaryFixedDim) \
+    X(onTertiaryFixed) \
+    X(onTertiaryFixedVariant)
+// clang-format on
 
 enum class ColorRole {
 #define MIRVO_ROLE_ENUM(name) name,

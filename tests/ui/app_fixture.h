@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/container.h"
+#include "kit/message_bar.h"
+#include "kit/modal_overlay.h"
 #include "network/qt_http_transport.h"
 #include "platform/router.h"
 #include "secure_store/secure_store.h"
-#include "kit/message_bar.h"
-#include "kit/modal_overlay.h"
 #include "support/fake_server.h"
 #include "support/run_task.h"
 #include "support/test_clock.h"

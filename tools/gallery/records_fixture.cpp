@@ -1,5 +1,5 @@
-#include "network/qt_http_transport.h"
 #include "records_fixture.h"
+#include "network/qt_http_transport.h"
 
 #include "app/container.h"
 #include "secure_store/secure_store.h"

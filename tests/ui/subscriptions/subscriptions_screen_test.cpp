@@ -130,8 +130,8 @@ private slots:
                                           subscriptionJson("late", "Εφημερίδα", true, -2, 5, 500)}));
         QTRY_COMPARE(tileIds(app.screen()), QStringList({"late", "films", "gym", "music"}));
         // The accounts answer may come after the subscriptions; the list is rebuilt with their names.
-        QTRY_VERIFY(app.screen()->tiles().at(0)->subtitle().startsWith(
-            QStringLiteral("Κάθε 5 μήνες · Τράπεζα\nΕπόμενη: ")));
+        QTRY_VERIFY(
+            app.screen()->tiles().at(0)->subtitle().startsWith(QStringLiteral("Κάθε 5 μήνες · Τράπεζα\nΕπόμενη: ")));
         QCOMPARE(sectionTitles(app.screen()), QStringList({"Ενεργές", "Ακυρωμένες"}));
         const QList<StatTile *> totals = app.screen()->findChildren<StatTile *>();
         QCOMPARE(totals.size(), 2);
